@@ -60,13 +60,13 @@ struct BarBox {
 };
 
 BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
-              double lineOffset, std::int32_t topDrop) {
+              double lineOffset, std::int32_t topDrop, std::optional<double> isbnExtra) {
     const double yPrime = yOrigin + baselineLift();
     BarBox b{};
     b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
     b.xR = b.xL + w / 100000.0;
-    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLineLift(ts) + std::min(ds.gBaseAdjust, 0.0) +
-           yPrime + rs.gxyy;
+    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLineLift(ts, isbnExtra) +
+           std::min(ds.gBaseAdjust, 0.0) + yPrime + rs.gxyy;
     return b;
 }
 
@@ -79,9 +79,9 @@ struct BarRect {
 std::int32_t barTextHeight(std::int32_t ts, bool postal);
 
 BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
-                  double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight,
-                  bool outline) {
-    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
+                  double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight, bool outline,
+                  std::optional<double> isbnExtra = std::nullopt) {
+    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop, isbnExtra);
     const double yPrime = yOrigin + baselineLift();
     auto trunc = [outline](double v) {
         return outline ? static_cast<double>(static_cast<std::int64_t>(v)) : v;
@@ -235,6 +235,9 @@ struct BarPlacement {
     // (a header in another font than the type's own, or in the squared set,
     // reaches lower than the room its line keeps over the bars).
     const std::optional<platform::Bounds>* header;
+    // ISBN-13-10's header step past 0.6 of the text size, which lowers
+    // every bar's top (isbnLinesExtraStep, worked out once for the drawing).
+    double isbnExtra;
 
     BarRect underHeader(BarRect b) const {
         if (!header || !*header) return b;
@@ -251,16 +254,16 @@ struct BarPlacement {
             const auto down = static_cast<std::int32_t>(drop);
             drawn->push_back(postalBand(ts, line, refTop, down, topDrop, T, xOrigin, x, w, outline));
         } else if (shape == SymbolShape::kStackedRows) {
-            const BarRect b = stackedRow(
-                underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline)),
-                row, stackedRows);
+            const BarRect b = stackedRow(underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop,
+                                                               topDrop, T, outline, isbnExtra)),
+                                         row, stackedRows);
             if (outline)
                 writeOutline(b);
             else
                 writeFilled(b);
         } else {
-            const BarRect b =
-                underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline));
+            const BarRect b = underHeader(
+                blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline, isbnExtra));
             if (outline) {
                 writeOutline(b);
                 // The stroke stands half the grip's width beyond the path.
@@ -319,8 +322,9 @@ void pharmacodeLastBarColour() {
     ds.customColour = keepCustom;
 }
 
-// The linear rows of the glyph string.
-void drawLinearRows(CodebarsFrame& fr) {
+// The linear rows of the glyph string; isbnExtra is ISBN-13-10's header
+// step past 0.6 of the text size (isbnLinesExtraStep).
+void drawLinearRows(CodebarsFrame& fr, double isbnExtra) {
     const std::int32_t ts = fr.ts;
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
@@ -356,8 +360,8 @@ void drawLinearRows(CodebarsFrame& fr) {
         // clear of it, each band as long as it was.
         if (fr.headerInk) top = std::min(top, std::floor(fr.headerInk->minY - kTextClearance - ts));
     }
-    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin,      top,      fr.lineOffset,
-                             T,  shape,      src.stackedRows, &fr.bars, &fr.headerInk};
+    const BarPlacement place{ts,    fr.xOrigin,      fr.yOrigin, top,           fr.lineOffset, T,
+                             shape, src.stackedRows, &fr.bars,   &fr.headerInk, isbnExtra};
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
@@ -806,7 +810,9 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 
 void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
                   std::int32_t item, std::int32_t yOrigin, double top, double right, double lineOffset) {
-    const HeaderLiftOfDrawing lift(ts);
+    // Every bar asks for the header's lift: ISBN-13-10's step between its
+    // header lines is worked out once for the drawing.
+    const double isbnExtra = isbnLinesExtraStep(ts);
     rs.multi_line = 1;
     holdType3Bars(false);
     CodebarsFrame fr =
@@ -829,7 +835,7 @@ void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textO
             drawStackedBlock(fr);
             break;
         default:
-            drawLinearRows(fr);
+            drawLinearRows(fr, isbnExtra);
             return;
     }
     doColour(3);
