@@ -17,6 +17,7 @@
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
+#include "render/text_frame.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -59,13 +60,13 @@ struct BarBox {
 };
 
 BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
-              double lineOffset, std::int32_t topDrop) {
+              double lineOffset, std::int32_t topDrop, std::optional<double> isbnExtra) {
     const double yPrime = yOrigin + baselineLift();
     BarBox b{};
     b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
     b.xR = b.xL + w / 100000.0;
-    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLineLift(ts) + std::min(ds.gBaseAdjust, 0.0) +
-           yPrime + rs.gxyy;
+    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLineLift(ts, isbnExtra) +
+           std::min(ds.gBaseAdjust, 0.0) + yPrime + rs.gxyy;
     return b;
 }
 
@@ -78,9 +79,9 @@ struct BarRect {
 std::int32_t barTextHeight(std::int32_t ts, bool postal);
 
 BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
-                  double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight,
-                  bool outline) {
-    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
+                  double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight, bool outline,
+                  std::optional<double> isbnExtra = std::nullopt) {
+    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop, isbnExtra);
     const double yPrime = yOrigin + baselineLift();
     auto trunc = [outline](double v) {
         return outline ? static_cast<double>(static_cast<std::int64_t>(v)) : v;
@@ -234,6 +235,9 @@ struct BarPlacement {
     // (a header in another font than the type's own, or in the squared set,
     // reaches lower than the room its line keeps over the bars).
     const std::optional<platform::Bounds>* header;
+    // ISBN-13-10's header step past 0.6 of the text size, which lowers
+    // every bar's top (isbnLinesExtraStep, worked out once for the drawing).
+    double isbnExtra;
 
     BarRect underHeader(BarRect b) const {
         if (!header || !*header) return b;
@@ -250,16 +254,16 @@ struct BarPlacement {
             const auto down = static_cast<std::int32_t>(drop);
             drawn->push_back(postalBand(ts, line, refTop, down, topDrop, T, xOrigin, x, w, outline));
         } else if (shape == SymbolShape::kStackedRows) {
-            const BarRect b = stackedRow(
-                underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline)),
-                row, stackedRows);
+            const BarRect b = stackedRow(underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop,
+                                                               topDrop, T, outline, isbnExtra)),
+                                         row, stackedRows);
             if (outline)
                 writeOutline(b);
             else
                 writeFilled(b);
         } else {
-            const BarRect b =
-                underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline));
+            const BarRect b = underHeader(
+                blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline, isbnExtra));
             if (outline) {
                 writeOutline(b);
                 // The stroke stands half the grip's width beyond the path.
@@ -318,8 +322,9 @@ void pharmacodeLastBarColour() {
     ds.customColour = keepCustom;
 }
 
-// The linear rows of the glyph string.
-void drawLinearRows(CodebarsFrame& fr) {
+// The linear rows of the glyph string; isbnExtra is ISBN-13-10's header
+// step past 0.6 of the text size (isbnLinesExtraStep).
+void drawLinearRows(CodebarsFrame& fr, double isbnExtra) {
     const std::int32_t ts = fr.ts;
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
@@ -355,8 +360,8 @@ void drawLinearRows(CodebarsFrame& fr) {
         // clear of it, each band as long as it was.
         if (fr.headerInk) top = std::min(top, std::floor(fr.headerInk->minY - kTextClearance - ts));
     }
-    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin,      top,      fr.lineOffset,
-                             T,  shape,      src.stackedRows, &fr.bars, &fr.headerInk};
+    const BarPlacement place{ts,    fr.xOrigin,      fr.yOrigin, top,           fr.lineOffset, T,
+                             shape, src.stackedRows, &fr.bars,   &fr.headerInk, isbnExtra};
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
@@ -590,9 +595,10 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
     if (ds.code == CodeType::kItf &&
         (ds.variation1 == ItfVariation::kPeacocks || ds.variation1 == ItfVariation::kPeacocksNew))
         return std::nullopt;
-    const auto whole = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
-    // The inset the lines keep inside cut marks, in tens of points.
-    const double i = static_cast<double>(cutMarksInsetOf(ds));
+    // What the frame's lines take: the inset they keep inside cut marks and
+    // the lower bearer bar's half line, point d and whole width.
+    const FrameLine fl = frameLine(ds.line);
+    const double i = fl.i;
     const bool barsOnlyHeight = (ds.lMode & 4) != 0;
     if (ds.para == 0) {
         // A box: its lower line over the text room, or with the bars' own
@@ -606,12 +612,11 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
     }
     if (ds.para != 1) return std::nullopt;
     // The lower bearer bar: whole points wide, centred on its place.
-    const double h = ds.line > 1 ? whole(ds.line / 2) : whole(ds.line);
-    const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
-    const double v = whole(ds.line);
+    const auto whole = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
+    const double v = static_cast<double>(fl.v);
     const double yBar =
         barsOnlyHeight ? ds.Hei * kPointsPerMm - ds.line / 2 + rs.gxyy - ds.cuHei * kPointsPerMm - ds.line
-                       : whole(h - d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
+                       : whole(fl.h - fl.d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
     return LineBand{yBar, yBar - v / 2, yBar + v / 2};
 }
 
@@ -805,7 +810,9 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 
 void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
                   std::int32_t item, std::int32_t yOrigin, double top, double right, double lineOffset) {
-    const HeaderLiftOfDrawing lift(ts);
+    // Every bar asks for the header's lift: ISBN-13-10's step between its
+    // header lines is worked out once for the drawing.
+    const double isbnExtra = isbnLinesExtraStep(ts);
     rs.multi_line = 1;
     holdType3Bars(false);
     CodebarsFrame fr =
@@ -828,7 +835,7 @@ void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textO
             drawStackedBlock(fr);
             break;
         default:
-            drawLinearRows(fr);
+            drawLinearRows(fr, isbnExtra);
             return;
     }
     doColour(3);

@@ -391,46 +391,8 @@ double isbnLinesExtraStep(std::int32_t ts) {
     return extra;
 }
 
-namespace {
-
-// ISBN-13-10's step between its two header lines past 0.6 of the text size
-// (isbnLinesExtraStep), worked out once for a drawing of the symbol, where
-// every bar asks for it: the text size it was worked out at and the step.
-struct IsbnStepOfDrawing {
-    std::int32_t ts = 0;
-    double extra = 0.0;
-};
-std::optional<IsbnStepOfDrawing> gIsbnStepOfDrawing;
-
-bool isbn13And10() {
-    return ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbn13And10;
-}
-
-double isbnExtraStep(std::int32_t ts) {
-    if (gIsbnStepOfDrawing && gIsbnStepOfDrawing->ts == ts) return gIsbnStepOfDrawing->extra;
-    return isbnLinesExtraStep(ts);
-}
-
-}  // namespace
-
-HeaderLiftOfDrawing::HeaderLiftOfDrawing(std::int32_t ts) {
-    kept_ = gIsbnStepOfDrawing.has_value();
-    if (kept_) {
-        keptTs_ = gIsbnStepOfDrawing->ts;
-        keptExtra_ = gIsbnStepOfDrawing->extra;
-    }
-    if (isbn13And10()) gIsbnStepOfDrawing = IsbnStepOfDrawing{ts, isbnLinesExtraStep(ts)};
-}
-
-HeaderLiftOfDrawing::~HeaderLiftOfDrawing() {
-    if (kept_)
-        gIsbnStepOfDrawing = IsbnStepOfDrawing{keptTs_, keptExtra_};
-    else
-        gIsbnStepOfDrawing.reset();
-}
-
 // Codes that carry a header line above their bars lower the bar tops by it.
-double headerLineLift(std::int32_t ts) {
+double headerLineLift(std::int32_t ts, std::optional<double> isbnExtra) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
     const bool retailHeader =
@@ -439,7 +401,8 @@ double headerLineLift(std::int32_t ts) {
         isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
     if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
-    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts + isbnExtraStep(ts);
+    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10)
+        h += 0.4 * ts + (isbnExtra ? *isbnExtra : isbnLinesExtraStep(ts));
     h += askedHeaderRoom(ts);
     // A small EAN's bracket stands a whole point over its bars' tops, its
     // line a point wide: the header's room holds the header's ink, a text

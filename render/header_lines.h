@@ -22,23 +22,11 @@ void drawHeaderLines(CodebarsFrame& fr);
 // How far the header lines above the bars lower their tops, points (0 for a
 // code without one): a line of the text size for each, the room a typed
 // header takes over a type's own line, ISBN-13-10's wider step, a small
-// EAN's bracket under the header's ink.
-double headerLineLift(std::int32_t ts);
-// While it lives, a drawing of the symbol at text size ts has the lift's
-// ISBN-13-10 step worked out once (every bar asks for the lift); the one
-// found before is put back at its end.
-class HeaderLiftOfDrawing {
-   public:
-    explicit HeaderLiftOfDrawing(std::int32_t ts);
-    ~HeaderLiftOfDrawing();
-    HeaderLiftOfDrawing(const HeaderLiftOfDrawing&) = delete;
-    HeaderLiftOfDrawing& operator=(const HeaderLiftOfDrawing&) = delete;
-
-   private:
-    bool kept_ = false;
-    std::int32_t keptTs_ = 0;
-    double keptExtra_ = 0.0;
-};
+// EAN's bracket under the header's ink.  isbnExtra is that wider step past
+// 0.6 of ts (isbnLinesExtraStep(ts)) where the caller has it already: a
+// drawing of the symbol, whose every bar asks for the lift, works it out
+// once; without it the step is worked out here.
+double headerLineLift(std::int32_t ts, std::optional<double> isbnExtra = std::nullopt);
 
 // Whether the type draws a header line of its own over the bars: the book
 // numbers, the ISSN line, Plus's, PIP's and ITF-6's, Halfords' item code.

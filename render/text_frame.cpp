@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "render/glyph_drawing.h"
 #include "render/render_state.h"
+#include "render/symbol_widths.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
