@@ -962,12 +962,12 @@ class StartTrials {
             if (at(k) == Trial::kBuilt) return k;
         return lo;
     }
-    // The symbol's count, then the export's checks on the count found (a
-    // long text line takes long to lay out), and below it where they refuse
-    // it: the longest start drawn whole, 0 where none is.
-    std::size_t longestDrawnWhole() {
-        std::size_t fits = longest(count() + 1);
-        if (fits == 0) return 0;
+    // From `fits`, the symbol's count, the export's checks on it (a long
+    // text line takes long to lay out), and below it where they refuse it:
+    // the longest start drawn whole, 0 where none is.  A start refused for
+    // another reason (an odd count of digits) is where the search ends
+    // when none under it builds.
+    std::size_t drawnWholeFrom(std::size_t fits) {
         judge(true);
         if (const Trial t = at(fits); t != Trial::kBuilt) {
             limit = t;
@@ -975,6 +975,11 @@ class StartTrials {
             fits = longest(fits);
         }
         return fits > 0 && at(fits) == Trial::kBuilt ? fits : 0;
+    }
+    // The symbol's count, then the longest start drawn whole under it.
+    std::size_t longestDrawnWhole() {
+        const std::size_t fits = longest(count() + 1);
+        return fits == 0 ? 0 : drawnWholeFrom(fits);
     }
 
     // Whether the shortest start the symbol builds is drawn whole, judged:
@@ -1086,15 +1091,7 @@ std::string lengthRefusal(std::string_view fallback) {
         const platform::SilencedPrompter silent(platform::SilencedPrompter::kNotesToo);
         fits = trials.longest(trials.count());
         if (drawnWhole != nullptr && fits > 0) {
-            trials.judge(true);
-            if (const Trial t = trials.at(fits); t != Trial::kBuilt) {
-                trials.limit = t;
-                trials.drawing = trials.fault(fits);
-                fits = trials.longest(fits);
-                // A start refused for another reason (an odd count of
-                // digits) is where the search ends when none under it builds.
-                if (fits > 0 && trials.at(fits) != Trial::kBuilt) fits = 0;
-            }
+            fits = trials.drawnWholeFrom(fits);
             // No start drawn whole at all: the design is refused at this
             // size whatever the data.  The count drawn whole at the largest
             // size that draws one, or else the symbol's count.

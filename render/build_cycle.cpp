@@ -674,14 +674,13 @@ std::string waysOut(const HeightLimits& l, const std::vector<std::string>& befor
     // The text size set is what takes the room: lowering it comes first.
     if (!textSize.empty()) ways.push_back(textSize);
     if (l.automaticTextSize) ways.emplace_back("leave the text size automatic");
-    const bool size = l.size > 0.0;
     if (l.height > 0.0)
         ways.push_back(DesignTrial::barsAlone()
                            ? "raise the bars' own height to at least " + plainDecimal(l.height) +
                                  " mm (a negative height)"
                            : "raise the height to at least " + plainDecimal(l.height) + " mm" +
                                  (note ? " (a negative height counts the bars alone)" : ""));
-    if (size) ways.push_back("lower the size to at most " + plainDecimal(l.size) + " %");
+    if (l.size > 0.0) ways.push_back("lower the size to at most " + plainDecimal(l.size) + " %");
     ways.insert(ways.end(), after.begin(), after.end());
     std::string t;
     for (std::size_t i = 0; i < ways.size(); ++i)
