@@ -252,6 +252,22 @@ double typedHeaderRight(double right, double lineOffset) {
     return (right + ds.insetAmount) * ds.Siz / 100.0;
 }
 
+// Whether a typed header stands centred over the bars (drawAskedHeader, and
+// the coupon's drawCouponHeader).
+bool typedHeaderCentredOverBars() {
+    if (ds.HaTex != 2 || ds.TEjust == 0 || ds.TEjust == -1) return false;
+    return !askedHeaderText().empty();
+}
+
+// How far a typed header whose ink is `ink` moves to stand with that ink
+// centred over the bars, in whole points: its place from its advance leaves
+// the side bearings of its first and last glyphs uneven, by points at a
+// large size.  Nothing unless centred and where the bars stand is known.
+double inkCentredOverBars(const platform::Bounds& ink, const std::optional<BarsSpan>& bars) {
+    if (ds.TEjust == 0 || ds.TEjust == -1 || !bars) return 0.0;
+    return static_cast<double>(trunc64((bars->left + bars->right - ink.minX - ink.maxX) / 2.0));
+}
+
 // The header typed, `head`; returns the ink it drew.
 std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::string& head) {
     std::optional<platform::Bounds> ink;
@@ -271,14 +287,27 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
             trunc64(MeasureFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize)));
         const double right = typedHeaderRight(fr.right, fr.lineOffset);
         double x = 0.0;
-        if (ds.TEjust == -1)
+        if (ds.TEjust == -1) {
             x = static_cast<double>(trunc64(right - Wt));
-        else if (ds.TEjust != 0)
+        } else if (ds.TEjust != 0 && fr.barsSpan) {
+            // Centred over the bars as they stand: light margins that differ
+            // either side, or a text line wider than a matrix symbol that
+            // widens its page, leave the symbol's width off their centre.
+            const double origin = fr.xOrigin + fr.lineOffset + ds.extraMargin;
+            x = static_cast<double>(trunc64((fr.barsSpan->left + fr.barsSpan->right - 2.0 * origin - Wt) / 2.0));
+        } else if (ds.TEjust != 0) {
             x = static_cast<double>(trunc64((right - Wt) / 2.0));
+        }
         // drawFontOutlineString sets its text 5 points left of x.
         double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
         ink = fontStringInk(planFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at,
                                                   fr.top - fr.lineOffset));
+        if (ink) {
+            const double dx = inkCentredOverBars(*ink, fr.barsSpan);
+            at += dx;
+            ink->minX += dx;
+            ink->maxX += dx;
+        }
         if (ink) {
             const double dx = clearOfLeftLine(ink->minX, fr.xOrigin, fr.lineOffset);
             at += dx;
@@ -474,6 +503,8 @@ double matrixHeaderRoom(const GlyphSymbol& symbol) {
 void drawHeaderLines(CodebarsFrame& fr) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
+    // A typed header centred over the bars learns where they stand first.
+    if (!fr.barsSpan && typedHeaderCentredOverBars()) fr.barsSpan = drawnBarsSpan(fr);
     // The frame's top counts the item's lines and inset twice over (the
     // item's height, not its page's): a header line set from it stood above
     // the page by as much.  The header hangs from the page's top, its text
@@ -643,8 +674,8 @@ CouponHeaderLine hungLine(const std::string& text, const std::string& font, std:
 
 }  // namespace
 
-CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset,
-                                      std::int32_t ts) {
+CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset, std::int32_t ts,
+                                      const std::optional<BarsSpan>& bars) {
     CouponHeaderLayout l;
     const double pageTop = kPointsPerMmShort * ds.Hei - lineOffset;
     // Within a text clearance of the top line of a box or bearer bars.
@@ -667,6 +698,10 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
                 x = static_cast<double>(trunc64((typedRight - Wt) / 2.0));
             l.typed = hungLine(typed, font, n, x + xOrigin + lineOffset + ds.extraMargin + 5.0, top, ceiling);
             if (l.typed.ink) {
+                const double centred = inkCentredOverBars(*l.typed.ink, bars);
+                l.typed.x += centred;
+                l.typed.ink->minX += centred;
+                l.typed.ink->maxX += centred;
                 const double dx = clearOfLeftLine(l.typed.ink->minX, xOrigin, lineOffset);
                 l.typed.x += dx;
                 l.typed.ink->minX += dx;
@@ -689,7 +724,7 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
 }
 
 void drawCouponHeader(CodebarsFrame& fr) {
-    const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts);
+    const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts, fr.barsSpan);
     if (l.typed.ink) {
         rs.headerInkLeft = l.typed.ink->minX;
         rs.headerInkRight = l.typed.ink->maxX;

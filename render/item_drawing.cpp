@@ -1004,6 +1004,35 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     return extent;
 }
 
+std::optional<BarsSpan> drawnBarsSpan(const CodebarsFrame& fr) {
+    // The measure draws the header too: over its own measure it stands by
+    // the symbol's width, which moves no bar.
+    static bool measuring = false;
+    if (measuring) return std::nullopt;
+    struct Measuring {
+        Measuring() { measuring = true; }
+        ~Measuring() { measuring = false; }
+        Measuring(const Measuring&) = delete;
+        Measuring& operator=(const Measuring&) = delete;
+    } const during;
+    const PlacedTextSetAside aside;
+    std::vector<platform::Bounds> bars;
+    drawnIntoMemory([&] {
+        rs.barInk = &bars;
+        rs.gExtent = nullptr;
+        rs.gPageInkLog = nullptr;
+        drawCodebars(fr.symbol, fr.ts, fr.textOrigin, fr.xOrigin, fr.item, fr.yOrigin, fr.top, fr.right,
+                     fr.lineOffset);
+    });
+    if (bars.empty()) return std::nullopt;
+    BarsSpan span{bars.front().minX, bars.front().maxX};
+    for (const platform::Bounds& b : bars) {
+        span.left = std::min(span.left, b.minX);
+        span.right = std::max(span.right, b.maxX);
+    }
+    return span;
+}
+
 namespace {
 
 template <class Draw>

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/ink_tracker.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
+#include "render/text_frame.h"
 #include "render/text_placement.h"
 #include "symbology/core/symbol.h"
 
@@ -37,6 +39,13 @@ double quietZoneRoom(const GlyphSymbol& symbol, bool overTheSymbol = true);
 // them, in points in the item), measured by drawing it into memory.  The
 // design and the drawing state are left as they were.
 DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol);
+
+// Where the bars (a matrix symbol's modules) of the symbol `fr` draws stand
+// across, points, in its drawing: their leftmost and rightmost edges,
+// measured by drawing it into memory.  Nothing where it draws no bar, or
+// while such a measure is drawing (the header a measure draws stands by the
+// symbol's width).  The design and the drawing state are left as they were.
+std::optional<BarsSpan> drawnBarsSpan(const CodebarsFrame& fr);
 
 // Where the item's ink lies, in points on its page: everything EPSbcode draws
 // (bars, text, lines, marks, gauges), a stroke's half width, caps and miters

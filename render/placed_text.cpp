@@ -80,6 +80,16 @@ LayOutOnly::~LayOutOnly() {
     rs.headerInkRight = keptHeaderRight_;
 }
 
+PlacedTextSetAside::PlacedTextSetAside() : keptInk_(gPlacedInk), keptOnly_(gLayOutOnly) {
+    gPlacedInk = nullptr;
+    gLayOutOnly = false;
+}
+
+PlacedTextSetAside::~PlacedTextSetAside() {
+    gPlacedInk = keptInk_;
+    gLayOutOnly = keptOnly_;
+}
+
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
     if (gLayOutOnly) {
         addPlacedInk(fontStringInk(planFontOutlineString(font, text, count, size, x, y)));

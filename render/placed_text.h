@@ -57,6 +57,22 @@ class LayOutOnly {
     std::optional<double> keptHeaderLeft_, keptHeaderRight_;
 };
 
+// While one is alive, what the writers place is drawn and gathers into no
+// ink setPlacedInk or a LayOutOnly asked for; both are back as they were
+// after it: a symbol drawn into memory in the middle of a layout is no part
+// of it.
+class PlacedTextSetAside {
+   public:
+    PlacedTextSetAside();
+    ~PlacedTextSetAside();
+    PlacedTextSetAside(const PlacedTextSetAside&) = delete;
+    PlacedTextSetAside& operator=(const PlacedTextSetAside&) = delete;
+
+   private:
+    std::optional<platform::Bounds>* keptInk_;
+    bool keptOnly_;
+};
+
 // --- Test seam --------------------------------------------------------------
 
 // One built-in character as it was placed: its byte, the position handed to

@@ -2795,11 +2795,11 @@ def geometry_faults(path, addon, own):
     return found
 
 
-# How far a header's ink centre may stand from the bars' centre: points, and a share of the bars' width (the
-# 100 % layout centres a header by the symbol's light margins, which are uneven on some types, and keeps that
-# place at every size).
+# How far a header's ink centre may stand from the bars' centre: points (its place is cut to whole points,
+# and a header wider than a box moves up to a text clearance clear of its left line), and a share of the
+# bars' width (none: the header's ink is centred over the bars themselves).
 HEADER_SLACK = 1.5
-HEADER_SHARE = 0.02
+HEADER_SHARE = 0.0
 
 
 def header_offset(path, addon):
@@ -2809,8 +2809,12 @@ def header_offset(path, addon):
     drawn = Drawn(path)
     if not drawn.bars:
         return None
-    top = max(q[3] for q in drawn.bars)
-    over = [g for g in drawn.glyphs if g[1] >= top - 0.01]
+    # A glyph stands over the bars where it stands over those under it: the bars under a header stand
+    # lower than those beside it, and a descender reaches down beside the bars' tops.
+    def over_bars(g):
+        under = [q[3] for q in drawn.bars if q[0] < g[2] and q[2] > g[0]]
+        return g[1] >= (max(under) if under else max(q[3] for q in drawn.bars)) - 0.01
+    over = [g for g in drawn.glyphs if over_bars(g)]
     if not over:
         return None
     t = max(over, key=lambda g: g[3])

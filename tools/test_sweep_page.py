@@ -486,6 +486,15 @@ class HeadersCharactersAndTime(unittest.TestCase):
             ("a header over a line of the design's own",
              MAIN + [("glyph", (9, 54, 18, 58)), ("glyph", (30, 51, 40, 53))], "", 0.0),
             ("a descender in the header", MAIN + [("glyph", (9, 52.5, 12, 58)), ("glyph", (14, 54, 18, 58))], "", 0.0),
+            # The bars under a small header stand lower than the guard bars beside it, which rise past its foot.
+            ("a header over bars lowered under it",
+             [("bar", (6, 12, 7, 56)), ("bar", (10, 12, 11, 50)), ("bar", (12, 12, 14, 50)),
+              ("bar", (16, 12, 17, 50)), ("bar", (20, 12, 21, 56)), ("glyph", (10, 51, 13, 57)),
+              ("glyph", (14, 51, 17, 57))], "", 0.0),
+            # A descender reaches past the tallest bar's top, over a bar standing lower under it.
+            ("a descender beside the bars' tops",
+             [("bar", (10, 12, 11, 50)), ("bar", (12, 12, 14, 50)), ("bar", (16, 12, 17, 45)),
+              ("glyph", (9, 54, 12, 58)), ("glyph", (15, 46, 18, 58))], "", 0.0),
             ("over the main bars beside an add-on", MAIN + ADDON + [("glyph", (9, 54, 18, 58))], "12", 0.0),
             ("over all the bars with an add-on", MAIN + ADDON + [("glyph", (20, 54, 31, 58))], "12", 0.0),
             ("no glyph over the bars", MAIN + [("glyph", (10, 2, 14, 8))], "", None),

@@ -105,11 +105,10 @@ Across acrossOf(const std::string& doc) {
     return a;
 }
 
-// How far the header's centre may stand from the bars': the whole points
-// the layout cuts its place to, and the symbol's own light margins, which
-// differ either side (by a small share of its width).
-double centreSlack(const Across& a) {
-    return 1.5 + 0.02 * a.bars.width();
+// How far the header's ink's centre may stand from the bars': the whole
+// point the layout cuts its place to.
+double centreSlack(const Across&) {
+    return 1.0 + 1e-6;
 }
 
 class HeaderPlace : public ExportFolderTest {
@@ -136,10 +135,6 @@ TEST_F(HeaderPlace, ATypedHeaderStandsCentredOverTheBarsAtEverySize) {
     for (const Type& t : types) {
         for (const char* size : {"10", "30", "50", "100", "150", "300", "1000"}) {
             for (const char* frame : frames) {
-                // (A matrix symbol inside an inset is not yet held to this.)
-                if (std::string_view(frame).find("Inset") != std::string_view::npos &&
-                    std::string_view(t.name) == "QRCode")
-                    continue;
                 for (const char* save : {"eps", "pdf"}) {
                     SCOPED_TRACE(std::string(t.name) + " at " + size + " % '" + frame + "' " + save);
                     std::vector<std::string> args = {"--type", t.name, "--data", t.data,
@@ -172,6 +167,63 @@ TEST_F(HeaderPlace, ATypedHeaderStandsCentredOverTheBarsAtEverySize) {
     }
     // (Most of the table is written: the header stands over the bars.)
     EXPECT_GT(placed, 180);
+}
+
+// Where a symbol's light margins differ either side, its width's centre is
+// not its bars': the header leaned off them by half the difference, more as
+// the size grew (4 pt over SICK at 100 %, 31 pt at 600 %).  A text line set
+// wider than a small matrix symbol widens its page: the header stood beside
+// the symbol.  And over a wide symbol the header's glyphs' side bearings,
+// set at the symbol's size, left its ink points off.  Its ink now stands
+// centred over the bars within the whole point its place is cut to.
+TEST_F(HeaderPlace, ItsInkStandsCentredOverTheBarsWhateverStandsBesideThem) {
+    struct Row {
+        const char* name;
+        const char* data;
+        const char* options;
+        const char* header;
+    };
+    const Row rows[] = {
+        {"SICK", "4403", "", "Lot 42 / top"},
+        {"Wickes 8", "2914177", "", "Lot 42 / top"},
+        {"Code 11", "*914*", "", "Lot 42 / top"},
+        {"Codabar", "914", "box", "Lot 42 / top"},
+        {"MSI", "914", "", "Lot 42 / top"},
+        {"UPC A Old Style", "02914177763", "", "Lot 42 / top"},
+        {"Laetus", "17614", "", "Lot 42 / top"},
+        {"2 OF 5 Matrix", "914", "parallels", "Lot 42 / top"},
+        {"DataBar Limited", "0291417776317", "", "Lot 42 / top"},
+        {"Small EAN", "2914177", "", "Lot 42 / top"},
+        {"DataMatrix", ",iGp!58[W", "", "Lot 42 / top"},
+        {"DataMatrix", "*A(nL4?k*,[`%=}=8sbSX91", "Font=DejaVu Sans,FSize=31", "HEAD 7"},
+        {"GS1 DataMatrix", "(01)02914177763171(10)Y", "FSize=23", "HEAD 7"},
+    };
+    int placed = 0;
+    for (const Row& r : rows) {
+        for (const char* size : {"10", "13", "30", "100", "257", "600"}) {
+            for (const char* save : {"eps", "pdf"}) {
+                SCOPED_TRACE(std::string(r.name) + " at " + size + " % '" + r.options + "' " + save);
+                std::vector<std::string> args = {"--type", r.name, "--data",   r.data,  "--size",
+                                                 size,     "--save", save,     "--header", r.header};
+                if (*r.options) args.insert(args.end(), {"--options", r.options});
+                // (A tall text line over a small symbol wants a taller page.)
+                if (std::string_view(r.options).find("FSize") != std::string_view::npos)
+                    args.insert(args.end(), {"--height", "104"});
+                const std::optional<std::filesystem::path> file = make(args);
+                if (!file) continue;
+                const Across a = acrossOf(slurpFile(*file));
+                ASSERT_FALSE(a.header.empty());
+                ASSERT_FALSE(a.bars.empty());
+                EXPECT_NEAR(a.header.centre(), a.bars.centre(), 1.0 + 1e-6)
+                    << "header " << a.header.left << " to " << a.header.right << ", bars " << a.bars.left
+                    << " to " << a.bars.right;
+                EXPECT_GE(a.header.left, a.pageLeft - 1e-6);
+                EXPECT_LE(a.header.right, a.pageRight + 1e-6);
+                ++placed;
+            }
+        }
+    }
+    EXPECT_GT(placed, 120);
 }
 
 // A line under the bars too wide for the symbol is refused with a header as
