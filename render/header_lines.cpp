@@ -294,7 +294,8 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
             // either side, or a text line wider than a matrix symbol that
             // widens its page, leave the symbol's width off their centre.
             const double origin = fr.xOrigin + fr.lineOffset + ds.extraMargin;
-            x = static_cast<double>(trunc64((fr.barsSpan->left + fr.barsSpan->right - 2.0 * origin - Wt) / 2.0));
+            x = static_cast<double>(
+                trunc64((fr.barsSpan->left + fr.barsSpan->right - 2.0 * origin - Wt) / 2.0));
         } else if (ds.TEjust != 0) {
             x = static_cast<double>(trunc64((right - Wt) / 2.0));
         }

@@ -203,7 +203,7 @@ TEST_F(HeaderPlace, ItsInkStandsCentredOverTheBarsWhateverStandsBesideThem) {
         for (const char* size : {"10", "13", "30", "100", "257", "600"}) {
             for (const char* save : {"eps", "pdf"}) {
                 SCOPED_TRACE(std::string(r.name) + " at " + size + " % '" + r.options + "' " + save);
-                std::vector<std::string> args = {"--type", r.name, "--data",   r.data,  "--size",
+                std::vector<std::string> args = {"--type", r.name,   "--data", r.data,     "--size",
                                                  size,     "--save", save,     "--header", r.header};
                 if (*r.options) args.insert(args.end(), {"--options", r.options});
                 // (A tall text line over a small symbol wants a taller page.)
