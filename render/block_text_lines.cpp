@@ -524,8 +524,11 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
 
 bool gs1MatrixForm() {
     const std::int32_t v = ds.variation1;
+    // CIPDatamaxtrix writes a CIP code or an element string as GS1 data
+    // (the FNC1 mark in front), anything else as plain Data Matrix data.
     if (ds.code == CodeType::kDataMatrix)
-        return v == DataMatrixVariation::kGs1 || v == DataMatrixVariation::kCip13;
+        return v == DataMatrixVariation::kGs1 ||
+               (v == DataMatrixVariation::kCip13 && textOf(ds.chMainCode).starts_with("\\1"));
     return isOneOf(ds.code, {CodeType::kQrCode, CodeType::kAztec, CodeType::kCodeOne}) &&
            v == kGs1MatrixVariation;
 }

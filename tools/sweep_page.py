@@ -2819,13 +2819,21 @@ def header_offset(path, addon):
         return None
     t = max(over, key=lambda g: g[3])
     band = [g for g in over if g[1] < t[3] and g[3] > t[1]]
-    centre = (min(g[0] for g in band) + max(g[2] for g in band)) / 2
     mid = lambda bars: (min(q[0] for q in bars) + max(q[2] for q in bars)) / 2
     spans = [drawn.bars]
+    bands = [band]
     extra = addon_bars(drawn.bars) if addon else []
     if extra:
         spans.append([q for q in drawn.bars if q not in extra])
-    return min(abs(centre - mid(b)) for b in spans), max(q[2] for q in drawn.bars) - min(q[0] for q in drawn.bars)
+        # The add-on's digits over its bars may stand level with a small header: the header alone is the line
+        # without them.
+        left = min(q[0] for q in extra)
+        alone = [g for g in band if g[0] < left]
+        if alone and len(alone) < len(band):
+            bands.append(alone)
+    centres = [(min(g[0] for g in b) + max(g[2] for g in b)) / 2 for b in bands]
+    return (min(abs(c - mid(b)) for c in centres for b in spans),
+            max(q[2] for q in drawn.bars) - min(q[0] for q in drawn.bars))
 
 
 # The letters past ASCII in PAIR_BEYOND_ASCII with no decomposition to an ASCII letter.

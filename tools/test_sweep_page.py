@@ -497,6 +497,10 @@ class HeadersCharactersAndTime(unittest.TestCase):
               ("glyph", (9, 54, 12, 58)), ("glyph", (15, 46, 18, 58))], "", 0.0),
             ("over the main bars beside an add-on", MAIN + ADDON + [("glyph", (9, 54, 18, 58))], "12", 0.0),
             ("over all the bars with an add-on", MAIN + ADDON + [("glyph", (20, 54, 31, 58))], "12", 0.0),
+            # A small header over the main bars, level with the add-on's digits over the add-on's bars.
+            ("level with the add-on's digits",
+             MAIN + ADDON + [("glyph", (11, 54, 16, 58)), ("glyph", (30, 54.2, 33, 57)), ("glyph", (36, 54.2, 39, 57))],
+             "12", 0.0),
             ("no glyph over the bars", MAIN + [("glyph", (10, 2, 14, 8))], "", None),
         ]
         for kind in ("eps", "pdf"):

@@ -18,10 +18,14 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
+#include "tests/support/document_lines.h"
+#include "tests/support/export_folder.h"
+#include "tests/support/files.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/test_symbol.h"
+#include "tests/support/text_marks.h"
 
 namespace ludmark::test {
 namespace {
@@ -119,6 +123,41 @@ TEST_F(TextBeyondAsciiTools, RenderersDrawEveryCharacterAndReadTheBars) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+// The glyphs a written document paints: the paints its marks' copy leaves out.
+int paintedGlyphs(const std::string& doc) {
+    const std::vector<std::string> lines = linesOf(doc);
+    const std::vector<std::string> marks = linesOf(splitTextAndMarks(doc).marks);
+    int glyphs = 0;
+    for (std::size_t k = 0; k < lines.size() && k < marks.size(); ++k)
+        if (isPaint(lines[k]) && trimmed(marks[k]) == "n") ++glyphs;
+    return glyphs;
+}
+
+class TextBeyondAsciiMade : public ExportFolderTest {
+   protected:
+    TextBeyondAsciiMade() : ExportFolderTest("ludmark-beyond-ascii-made-") {}
+};
+
+// Typed as a user types it: bytes typed as escapes show on a 2-D symbol's
+// line as the characters the symbol carries, drawn as the same characters
+// typed are.  CIPDatamaxtrix's line showed "caf ber" for
+// 'caf\d233 \d252ber': it took the GS1 forms' copy for data it writes
+// plain.
+TEST_F(TextBeyondAsciiMade, EscapedBytesShowOnEveryMatrixLine) {
+    for (const char* type : {"DataMatrix", "CIPDatamaxtrix", "QRCode", "Aztec", "Code One"}) {
+        for (const char* save : {"eps", "pdf"}) {
+            SCOPED_TRACE(std::string(type) + " " + save);
+            const auto escaped = make({"--type", type, "--data", "caf\\d233 \\d252ber", "--save", save});
+            ASSERT_TRUE(escaped) << last_.err;
+            const auto twin = make({"--type", type, "--data", "café über", "--save", save});
+            ASSERT_TRUE(twin) << last_.err;
+            const int glyphs = paintedGlyphs(slurpFile(*twin));
+            EXPECT_GE(glyphs, 8);
+            EXPECT_EQ(paintedGlyphs(slurpFile(*escaped)), glyphs);
+        }
+    }
 }
 
 }  // namespace
