@@ -263,9 +263,9 @@ bool typedHeaderCentredOverBars() {
 // centred over the bars, in whole points: its place from its advance leaves
 // the side bearings of its first and last glyphs uneven, by points at a
 // large size.  Nothing unless centred and where the bars stand is known.
-double inkCentredOverBars(const platform::Bounds& ink, const std::optional<BarsSpan>& bars) {
+double inkCentredOverBars(const platform::Bounds& ink, const std::optional<platform::Bounds>& bars) {
     if (ds.TEjust == 0 || ds.TEjust == -1 || !bars) return 0.0;
-    return static_cast<double>(trunc64((bars->left + bars->right - ink.minX - ink.maxX) / 2.0));
+    return static_cast<double>(trunc64((bars->minX + bars->maxX - ink.minX - ink.maxX) / 2.0));
 }
 
 // The header typed, `head`; returns the ink it drew.
@@ -287,29 +287,22 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
             trunc64(MeasureFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize)));
         const double right = typedHeaderRight(fr.right, fr.lineOffset);
         double x = 0.0;
-        if (ds.TEjust == -1) {
+        if (ds.TEjust == -1)
             x = static_cast<double>(trunc64(right - Wt));
-        } else if (ds.TEjust != 0 && fr.barsSpan) {
-            // Centred over the bars as they stand: light margins that differ
-            // either side, or a text line wider than a matrix symbol that
-            // widens its page, leave the symbol's width off their centre.
-            const double origin = fr.xOrigin + fr.lineOffset + ds.extraMargin;
-            x = static_cast<double>(
-                trunc64((fr.barsSpan->left + fr.barsSpan->right - 2.0 * origin - Wt) / 2.0));
-        } else if (ds.TEjust != 0) {
+        else if (ds.TEjust != 0)
             x = static_cast<double>(trunc64((right - Wt) / 2.0));
-        }
         // drawFontOutlineString sets its text 5 points left of x.
         double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
         ink = fontStringInk(planFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at,
                                                   fr.top - fr.lineOffset));
         if (ink) {
-            const double dx = inkCentredOverBars(*ink, fr.barsSpan);
-            at += dx;
-            ink->minX += dx;
-            ink->maxX += dx;
-        }
-        if (ink) {
+            // Centred, it moves over the bars as they stand: light margins
+            // that differ either side, or a text line wider than a matrix
+            // symbol that widens its page, leave the symbol's width off them.
+            const double centred = inkCentredOverBars(*ink, fr.barsInk);
+            at += centred;
+            ink->minX += centred;
+            ink->maxX += centred;
             const double dx = clearOfLeftLine(ink->minX, fr.xOrigin, fr.lineOffset);
             at += dx;
             ink->minX += dx;
@@ -505,7 +498,7 @@ void drawHeaderLines(CodebarsFrame& fr) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
     // A typed header centred over the bars learns where they stand first.
-    if (!fr.barsSpan && typedHeaderCentredOverBars()) fr.barsSpan = drawnBarsSpan(fr);
+    if (!fr.barsInk && typedHeaderCentredOverBars()) fr.barsInk = drawnBarsInk(fr);
     // The frame's top counts the item's lines and inset twice over (the
     // item's height, not its page's): a header line set from it stood above
     // the page by as much.  The header hangs from the page's top, its text
@@ -676,7 +669,7 @@ CouponHeaderLine hungLine(const std::string& text, const std::string& font, std:
 }  // namespace
 
 CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset, std::int32_t ts,
-                                      const std::optional<BarsSpan>& bars) {
+                                      const std::optional<platform::Bounds>& barsInk) {
     CouponHeaderLayout l;
     const double pageTop = kPointsPerMmShort * ds.Hei - lineOffset;
     // Within a text clearance of the top line of a box or bearer bars.
@@ -699,7 +692,7 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
                 x = static_cast<double>(trunc64((typedRight - Wt) / 2.0));
             l.typed = hungLine(typed, font, n, x + xOrigin + lineOffset + ds.extraMargin + 5.0, top, ceiling);
             if (l.typed.ink) {
-                const double centred = inkCentredOverBars(*l.typed.ink, bars);
+                const double centred = inkCentredOverBars(*l.typed.ink, barsInk);
                 l.typed.x += centred;
                 l.typed.ink->minX += centred;
                 l.typed.ink->maxX += centred;
@@ -725,7 +718,7 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
 }
 
 void drawCouponHeader(CodebarsFrame& fr) {
-    const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts, fr.barsSpan);
+    const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts, fr.barsInk);
     if (l.typed.ink) {
         rs.headerInkLeft = l.typed.ink->minX;
         rs.headerInkRight = l.typed.ink->maxX;

@@ -86,10 +86,10 @@ struct CouponHeaderLayout : CouponHeaderLine {
     CouponHeaderLine typed;  // the header typed, over the coupon's line
     double rowsTop = 0.0;    // where the rows start, the line offset taken off, points
 };
-// A typed header centred stands with its ink over `bars` where they are
+// A typed header centred stands with its ink over `barsInk` where it is
 // given.
 CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset, std::int32_t ts,
-                                      const std::optional<BarsSpan>& bars = std::nullopt);
+                                      const std::optional<platform::Bounds>& barsInk = std::nullopt);
 
 // Draws the coupon header as couponHeaderLayout lays it out; fr.top becomes
 // where the rows start.

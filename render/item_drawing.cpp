@@ -1004,7 +1004,7 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     return extent;
 }
 
-std::optional<BarsSpan> drawnBarsSpan(const CodebarsFrame& fr) {
+std::optional<platform::Bounds> drawnBarsInk(const CodebarsFrame& fr) {
     // The measure draws the header too: over its own measure it stands by
     // the symbol's width, which moves no bar.
     static bool measuring = false;
@@ -1025,12 +1025,14 @@ std::optional<BarsSpan> drawnBarsSpan(const CodebarsFrame& fr) {
                      fr.lineOffset);
     });
     if (bars.empty()) return std::nullopt;
-    BarsSpan span{bars.front().minX, bars.front().maxX};
+    platform::Bounds ink = bars.front();
     for (const platform::Bounds& b : bars) {
-        span.left = std::min(span.left, b.minX);
-        span.right = std::max(span.right, b.maxX);
+        ink.minX = std::min(ink.minX, b.minX);
+        ink.minY = std::min(ink.minY, b.minY);
+        ink.maxX = std::max(ink.maxX, b.maxX);
+        ink.maxY = std::max(ink.maxY, b.maxY);
     }
-    return span;
+    return ink;
 }
 
 namespace {

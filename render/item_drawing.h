@@ -40,12 +40,12 @@ double quietZoneRoom(const GlyphSymbol& symbol, bool overTheSymbol = true);
 // design and the drawing state are left as they were.
 DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol);
 
-// Where the bars (a matrix symbol's modules) of the symbol `fr` draws stand
-// across, points, in its drawing: their leftmost and rightmost edges,
-// measured by drawing it into memory.  Nothing where it draws no bar, or
-// while such a measure is drawing (the header a measure draws stands by the
-// symbol's width).  The design and the drawing state are left as they were.
-std::optional<BarsSpan> drawnBarsSpan(const CodebarsFrame& fr);
+// The ink of the bars (a matrix symbol's modules) of the symbol `fr` draws,
+// points, in its drawing, measured by drawing it into memory.  Nothing where
+// it draws no bar, or while such a measure is drawing (the header a measure
+// draws stands by the symbol's width).  The design and the drawing state are
+// left as they were.
+std::optional<platform::Bounds> drawnBarsInk(const CodebarsFrame& fr);
 
 // Where the item's ink lies, in points on its page: everything EPSbcode draws
 // (bars, text, lines, marks, gauges), a stroke's half width, caps and miters

@@ -63,13 +63,6 @@ struct BarSpan {
 };
 
 // The drawing state of one drawCodebars call that the text writers share.
-// Where a symbol's bars stand across, points: the left edge of the first and
-// the right edge of the last.
-struct BarsSpan {
-    double left = 0.0;
-    double right = 0.0;
-};
-
 struct CodebarsFrame {
     const GlyphSymbol& symbol;      // the symbol drawn
     std::int32_t ts = 10;           // text size parameter, points
@@ -98,9 +91,10 @@ struct CodebarsFrame {
     // The ink of the header lines drawn over the bars, points, which the
     // bars' tops keep clear of.
     std::optional<platform::Bounds> headerInk;
-    // Where the bars stand across, measured before a typed header centred
-    // over them is drawn (drawHeaderLines); nothing where it is not.
-    std::optional<BarsSpan> barsSpan;
+    // The ink of the bars (a matrix symbol's modules), points, measured
+    // before a typed header centred over them is drawn (drawHeaderLines);
+    // nothing where it is not.
+    std::optional<platform::Bounds> barsInk;
 };
 
 // A new frame for drawCodebars' parameters: scale, factor, font flags.

@@ -2803,7 +2803,7 @@ HEADER_SHARE = 0.0
 
 
 def header_offset(path, addon):
-    """(how far the header (the topmost line of glyphs standing wholly over the bars) stands from the bars'
+    """(how far the header (the topmost line of glyphs standing over the bars under them) stands from the bars'
     centre, the bars' width), points: with an add-on, the nearer of the centres of all the bars and of the bars
     before the add-on. None where there are no bars or no glyph over them."""
     drawn = Drawn(path)

@@ -74,7 +74,7 @@ class MakeCommandLine : public ::testing::Test {
         if (args.empty() || (args[0] != "--help" && args[0] != "verify")) cmd += " make";
         for (const auto& a : args) cmd += " " + shellQuote(a);
         cmd += (stdoutTo.empty() ? " >" + shellQuote((dir_ / "stdout.txt").string()) : " " + stdoutTo) +
-               " 2>" + shellQuote((dir_ / "stderr.txt").string());
+               " 2>" + shellQuote((dir_ / "stderr.txt").string()) + " </dev/null";
         fs::remove(dir_ / "stdout.txt");
         const int rc = std::system(cmd.c_str());
         CliRun r;
@@ -1536,7 +1536,7 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
                               " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
                               std::string(kRunBound) + shellQuote(LUDMARK_BINARY) + " make";
         for (const auto& a : args) command += " " + shellQuote(a);
-        command += " >" + shellQuote((dir_ / "both.txt").string()) + " 2>&1";
+        command += " >" + shellQuote((dir_ / "both.txt").string()) + " 2>&1 </dev/null";
         struct Outcome {
             int status;
             std::string printed;

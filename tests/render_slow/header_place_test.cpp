@@ -107,9 +107,7 @@ Across acrossOf(const std::string& doc) {
 
 // How far the header's ink's centre may stand from the bars': the whole
 // point the layout cuts its place to.
-double centreSlack(const Across&) {
-    return 1.0 + 1e-6;
-}
+constexpr double kCentreSlack = 1.0 + 1e-6;
 
 class HeaderPlace : public ExportFolderTest {
    protected:
@@ -150,7 +148,7 @@ TEST_F(HeaderPlace, ATypedHeaderStandsCentredOverTheBarsAtEverySize) {
                     const Across without = acrossOf(slurpFile(*bare));
                     ASSERT_FALSE(with.header.empty());
                     ASSERT_FALSE(with.bars.empty());
-                    EXPECT_NEAR(with.header.centre(), with.bars.centre(), centreSlack(with))
+                    EXPECT_NEAR(with.header.centre(), with.bars.centre(), kCentreSlack)
                         << "header " << with.header.left << " to " << with.header.right << ", bars "
                         << with.bars.left << " to " << with.bars.right;
                     EXPECT_GE(with.header.left, with.pageLeft - 1e-6);
@@ -214,7 +212,7 @@ TEST_F(HeaderPlace, ItsInkStandsCentredOverTheBarsWhateverStandsBesideThem) {
                 const Across a = acrossOf(slurpFile(*file));
                 ASSERT_FALSE(a.header.empty());
                 ASSERT_FALSE(a.bars.empty());
-                EXPECT_NEAR(a.header.centre(), a.bars.centre(), 1.0 + 1e-6)
+                EXPECT_NEAR(a.header.centre(), a.bars.centre(), kCentreSlack)
                     << "header " << a.header.left << " to " << a.header.right << ", bars " << a.bars.left
                     << " to " << a.bars.right;
                 EXPECT_GE(a.header.left, a.pageLeft - 1e-6);
@@ -320,7 +318,7 @@ TEST_F(HeaderJustification, TheHeaderStandsAtTheSymbolsEdgeAtEverySize) {
             } else if (just == -1) {
                 EXPECT_NEAR(a.header.right, a.pageRight, slack);
             } else {
-                EXPECT_NEAR(a.header.centre(), a.bars.centre(), centreSlack(a));
+                EXPECT_NEAR(a.header.centre(), a.bars.centre(), kCentreSlack);
             }
         }
     }
