@@ -17,6 +17,7 @@
 #include "app/verify_handler.h"
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 #include "production/batch_run.h"
 #include "production/make_limits.h"
 #include "production/script_names.h"
@@ -148,6 +149,31 @@ constexpr LongOption kLongOptions[] = {
 
 bool isPropertyArgument(std::string_view arg) {
     return arg.size() >= 5 && arg[4] == '=' && arg[0] != '-';
+}
+
+// Why KEY=VALUE (given to --prop, or as an argument of its own: `where`)
+// holds no key of four characters, naming the key typed; empty when it does.
+// A key is four bytes, as the event stores it: a key of other characters
+// than ASCII is told in bytes too.
+std::string propertyKeyRefusal(std::string_view where, std::string_view arg) {
+    const std::size_t eq = arg.find('=');
+    if (eq == std::string_view::npos)
+        return where.empty() ? std::string()
+                             : std::string(where) + " needs KEY=VALUE, not \"" + std::string(arg) + "\"";
+    if (eq == 4) return {};
+    const std::string_view key = arg.substr(0, eq);
+    const std::string head = std::string(where.empty() ? "KEY=VALUE" : std::string(where) + " KEY=VALUE") +
+                             " needs a key of four characters before its '='";
+    if (key.empty()) return head + ", and \"" + std::string(arg) + "\" has none";
+    const auto characters = [](std::size_t n) {
+        return formatInt(static_cast<std::int64_t>(n)) + (n == 1 ? " character" : " characters");
+    };
+    std::string count = characters(key.size());
+    std::u32string decoded;
+    if (platform::decodeUtf8(key, decoded) && decoded.size() != key.size())
+        count = characters(decoded.size()) + " in " + formatInt(static_cast<std::int64_t>(key.size())) +
+                " bytes (a key is four bytes)";
+    return head + ": the key \"" + std::string(key) + "\" has " + count;
 }
 
 // The headless prompter, counting the messages it shows.
@@ -405,9 +431,14 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
             record.push_back({std::string(arg.substr(0, 4)), std::string(arg.substr(5))});
             continue;
         }
+        // KEY=VALUE with a key of another length is no option of any kind.
+        if (!arg.starts_with("-"))
+            if (std::string e = propertyKeyRefusal({}, arg); !e.empty()) return {std::nullopt, e};
         std::string v;
         if (arg == "--prop") {
-            if (!value(v) || !isPropertyArgument(v)) return {std::nullopt, "--prop needs KEY=VALUE"};
+            // The key stands as typed, a first '-' too: after --prop it is no option.
+            if (!value(v)) return {std::nullopt, "--prop needs KEY=VALUE"};
+            if (std::string e = propertyKeyRefusal("--prop", v); !e.empty()) return {std::nullopt, e};
             record.push_back({v.substr(0, 4), v.substr(5)});
             continue;
         }

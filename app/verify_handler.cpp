@@ -149,9 +149,10 @@ constexpr std::string_view kVerifyHelp =
     "\n"
     "Exit status: 0 PASS; 1 FAIL or not a barcode; 2 the file cannot be read, is not a file\n"
     "this program exported (nor a path list), is larger than any export or cut short, its\n"
-    "path holds '|', neither XDG_DATA_HOME nor HOME names a folder for the report, or the\n"
-    "report cannot be written (the system's reason is given).  With status 2 only the\n"
-    "alert is printed, and the report of the last run stays as it was.\n";
+    "path holds '|' or is 1,024 bytes or longer (give a shorter path to it), neither\n"
+    "XDG_DATA_HOME nor HOME names a folder for the report, or the report cannot be written\n"
+    "(the system's reason is given).  With status 2 only the alert is printed, and the\n"
+    "report of the last run stays as it was.\n";
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "production/import_run.h"
 #include "production/script_names.h"
 #include "production/serial.h"
@@ -435,37 +436,108 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One field written as a number of some form, the number rule's or not.
+// The first digit (zero) of each run of ten decimal digits beyond ASCII, as
+// Unicode 15 has them: Arabic-Indic, Devanagari, Thai, full-width, the
+// mathematical digits and the rest.  Each run holds the digits 0 to 9 in order.
+constexpr char32_t kDigitZeros[] = {
+    0x0660,  0x06F0,  0x07C0,  0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6,  0x0C66,
+    0x0CE6,  0x0D66,  0x0DE6,  0x0E50,  0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,  0x1810,
+    0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,  0xA8D0,
+    0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066, 0x110F0,
+    0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0, 0x11950,
+    0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2,
+    0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
+};
+
+// What a character is to a number written in some script: a decimal digit
+// (ASCII or not), a sign, a point, an exponent letter, or none of these.
+// Full-width signs, point and 'e', and the minus sign U+2212, count as
+// their ASCII forms.
+enum class NumberPart { Digit, Sign, Point, Exponent, Other };
+
+NumberPart numberPart(char32_t c) {
+    if (c >= U'0' && c <= U'9') return NumberPart::Digit;
+    for (const char32_t zero : kDigitZeros)
+        if (c >= zero && c < zero + 10) return NumberPart::Digit;
+    switch (c) {
+        case U'+':
+        case U'-':
+        case U'\uFF0B':
+        case U'\uFF0D':
+        case U'\u2212':
+            return NumberPart::Sign;
+        case U'.':
+        case U'\uFF0E':
+            return NumberPart::Point;
+        case U'e':
+        case U'E':
+        case U'\uFF45':
+        case U'\uFF25':
+            return NumberPart::Exponent;
+        default:
+            return NumberPart::Other;
+    }
+}
+
+// The characters of a text with what each is to a number; a byte that
+// starts no UTF-8 character is Other.
+std::vector<NumberPart> numberParts(std::string_view text) {
+    std::vector<NumberPart> parts;
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = platform::decodeUtf8(text, pos, c);
+        parts.push_back(length == 0 ? NumberPart::Other : numberPart(c));
+        pos += length == 0 ? 1 : length;
+    }
+    return parts;
+}
+
+// One field written as a number of some form, the number rule's or not, in
+// the digits of any script.
 bool numberLikeField(std::string_view field) {
     while (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
     if (equalsIgnoringCase(field, "inf") || equalsIgnoringCase(field, "infinity") ||
         equalsIgnoringCase(field, "nan"))
         return true;
+    std::vector<NumberPart> parts = numberParts(field);
+    const auto sign =
+        std::find_if(parts.begin(), parts.end(), [](NumberPart p) { return p != NumberPart::Sign; });
+    parts.erase(parts.begin(), sign);
     // A digit or a point first ("e1" is a word), a digit somewhere, and then
     // only what a number is written with.
-    if (field.empty() || !(isDigit(static_cast<unsigned char>(field.front())) || field.front() == '.'))
+    if (parts.empty() || !(parts.front() == NumberPart::Digit || parts.front() == NumberPart::Point))
         return false;
-    bool digit = false;
-    for (const char c : field) {
-        if (isDigit(static_cast<unsigned char>(c)))
-            digit = true;
-        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
-            return false;
-    }
-    return digit;
+    return std::find(parts.begin(), parts.end(), NumberPart::Other) == parts.end() &&
+           std::find(parts.begin(), parts.end(), NumberPart::Digit) != parts.end();
+}
+
+// Whether text starts with a decimal digit of any script.
+bool startsWithDigit(std::string_view text) {
+    char32_t c = 0;
+    return !text.empty() && platform::decodeUtf8(text, 0, c) != 0 && numberPart(c) == NumberPart::Digit;
+}
+
+// The length of the blank at text[pos]: an ASCII blank, a no-break space or
+// an ideographic space (which an input method types between full-width
+// digits); 0 when there is none.
+std::size_t blankLength(std::string_view text, std::size_t pos) {
+    if (isSpace(static_cast<unsigned char>(text[pos]))) return 1;
+    char32_t c = 0;
+    const std::size_t length = platform::decodeUtf8(text, pos, c);
+    return length != 0 && (c == U'\u00A0' || c == U'\u3000') ? length : 0;
 }
 
 }  // namespace
 
 bool colourGivesPercentages(std::string_view text) {
     if (text.empty()) return false;
-    if (isDigit(static_cast<unsigned char>(text.front()))) return true;
+    if (startsWithDigit(text)) return true;
     std::size_t fields = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos]))) ++pos;
+        while (pos < text.size() && blankLength(text, pos) != 0) pos += blankLength(text, pos);
         if (pos >= text.size()) break;
         std::size_t end = pos;
-        while (end < text.size() && !isSpace(static_cast<unsigned char>(text[end]))) ++end;
+        while (end < text.size() && blankLength(text, end) == 0) ++end;
         if (!numberLikeField(text.substr(pos, end - pos))) return false;
         ++fields;
         pos = end;

@@ -60,8 +60,11 @@ void parseColour(std::string_view text, std::int32_t mode);
 // it starts with a digit, or every one of its blank-separated fields (one at
 // least) is written as a number of some form: signs, then digits, points and
 // exponents ("+10", "-.5", "1e1") or "inf", "infinity", "nan" in any case.
-// Such a value names no colour of any library; it is judged as numbers (and
-// a form the number rule does not take is refused), never taken as a name.
+// A digit is a decimal digit of any script ("\uFF11\uFF10", full-width 10;
+// Arabic-Indic, Devanagari ...), full-width signs, point and 'e' count as
+// theirs, and no-break and ideographic spaces separate fields too.  Such a
+// value names no colour of any library; it is judged as numbers, where only
+// ASCII digits are taken (any other form is refused), never taken as a name.
 bool colourGivesPercentages(std::string_view text);
 // One option item (a PString).
 void extractOption(const unsigned char* item);

@@ -1249,6 +1249,114 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
     }
 }
 
+// Numbers are ASCII decimal digits: a colour written in the digits of
+// another script (full-width, Arabic-Indic, Devanagari, mathematical) is
+// judged as numbers and refused naming the value, as "+10 0 0 100" is, never
+// taken as the name of a black spot colour; a name holding such digits among
+// its words stays a name.  A key of another length than four is told by the
+// key typed and its length.
+TEST_F(MakeCommandLine, OtherDigitsAndKeysOfOtherLengthsAreToldByWhatWasTyped) {
+    const std::vector<std::string> good = {"--type", "EAN 13", "--data",   "501234567890",
+                                           "--save", "eps",    "--folder", "out"};
+    const auto percentages = [](const std::string& value) {
+        return "Alert: --colour (COLR) percentages must be a whole number from 0 to 100 (percent), not \"" +
+               value + "\"; up to four: cyan, magenta, yellow, black\n";
+    };
+    const std::string fourCharacters = "needs a key of four characters before its '='";
+    struct Row {
+        int line;
+        std::vector<std::string> args;  // before the good ones
+        std::string alert;              // the whole of stderr; empty: made
+        std::string options;            // made: what its %%Options line holds
+    } rows[] = {
+        // Colours in other digits: refused as their ASCII forms are.
+        {__LINE__, {"--colour", "１０ 0 0 100"}, percentages("１０ 0 0 100"), ""},
+        {__LINE__, {"--colour", "٣٠ 0 0 100"}, percentages("٣٠ 0 0 100"), ""},
+        {__LINE__, {"--colour", "१० २० ३० ४०"}, percentages("१० २० ३० ४०"), ""},
+        {__LINE__, {"--colour", "𝟏𝟎 0 0 100"}, percentages("𝟏𝟎 0 0 100"), ""},
+        {__LINE__, {"--colour", "10 0 0 １００"}, percentages("10 0 0 １００"), ""},
+        // Full-width blanks, signs and points, as an input method types them.
+        {__LINE__, {"--colour", "１０　０　０　１００"}, percentages("１０　０　０　１００"), ""},
+        {__LINE__, {"--colour", "＋１０ ０ ０ １００"}, percentages("＋１０ ０ ０ １００"), ""},
+        {__LINE__, {"--colour", "１．５ 0 0 100"}, percentages("１．５ 0 0 100"), ""},
+        // A value that starts with a digit is numbers, as "10 Red" is.
+        {__LINE__, {"--colour", "１０ Red"}, percentages("１０ Red"), ""},
+        // A name's process values are numbers too.
+        {__LINE__, {"--colour", "Spot:１０ 0 0 100"}, percentages("Spot:１０ 0 0 100"), ""},
+        {__LINE__, {"COLR=١٠ 0 0 100"}, percentages("١٠ 0 0 100"), ""},
+        // Names holding such digits stay names.
+        {__LINE__, {"--colour", "PANTONE １８５ C"}, "", "spotname:\"PANTONE １８５ C\""},
+        {__LINE__, {"--colour", "Rot ٣"}, "", "spotname:\"Rot ٣\""},
+        {__LINE__, {"--colour", "Blau:10 0 0 100"}, "", "colour:\"10 0 0 100\",spotname:\"Blau\""},
+        // Keys of other lengths, named.
+        {__LINE__,
+         {"--prop", "Psizz=1"},
+         "Alert: --prop KEY=VALUE " + fourCharacters + ": the key \"Psizz\" has 5 characters\n",
+         ""},
+        {__LINE__,
+         {"--prop", "Psi=150"},
+         "Alert: --prop KEY=VALUE " + fourCharacters + ": the key \"Psi\" has 3 characters\n",
+         ""},
+        {__LINE__,
+         {"--prop", "P=1"},
+         "Alert: --prop KEY=VALUE " + fourCharacters + ": the key \"P\" has 1 character\n",
+         ""},
+        {__LINE__,
+         {"--prop", "=150"},
+         "Alert: --prop KEY=VALUE " + fourCharacters + ", and \"=150\" has none\n",
+         ""},
+        {__LINE__,
+         {"--prop", "Psiż=150"},
+         "Alert: --prop KEY=VALUE " + fourCharacters +
+             ": the key \"Psiż\" has 4 characters in 5 bytes (a key is four bytes)\n",
+         ""},
+        {__LINE__,
+         {"--prop", "P\tizz=1"},
+         "Alert: --prop KEY=VALUE " + fourCharacters + ": the key \"P\\x09izz\" has 5 characters\n",
+         ""},
+        {__LINE__, {"--prop", "Psiz"}, "Alert: --prop needs KEY=VALUE, not \"Psiz\"\n", ""},
+        {__LINE__,
+         {"--prop=Psizz=1"},
+         "Alert: --prop KEY=VALUE " + fourCharacters + ": the key \"Psizz\" has 5 characters\n",
+         ""},
+        {__LINE__,
+         {"Psizz=150"},
+         "Alert: KEY=VALUE " + fourCharacters + ": the key \"Psizz\" has 5 characters\n",
+         ""},
+        // Four characters are a key, whatever they are; one no option sets changes nothing.
+        {__LINE__, {"--prop", "Psiz=150"}, "", "size:\"150.000000\""},
+        {__LINE__, {"--prop", "Psiz==150"}, "Alert: --size (Psiz) must be a number from 10 to 1000", ""},
+        {__LINE__, {"--prop", "-siz=150"}, "", "size:\"100.000000\""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), good.begin(), good.end());
+        args.push_back("--reset");
+        const CliRun run = make(args);
+        if (!r.alert.empty()) {
+            EXPECT_EQ(run.status, 1);
+            if (r.alert.back() == '\n')
+                EXPECT_EQ(run.err, r.alert);
+            else
+                EXPECT_EQ(run.err.rfind(r.alert, 0), 0u) << run.err;
+            EXPECT_TRUE(platform::isValidUtf8(run.err));
+            EXPECT_TRUE(filesIn(dir_ / "out").empty());
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        ASSERT_EQ(run.lines.size(), 1u);
+        const std::string eps = slurpFile(dir_ / run.lines[0]);
+        const std::size_t options = eps.find("%%Options: ");
+        ASSERT_NE(options, std::string::npos);
+        EXPECT_NE(eps.substr(options, eps.find('\r', options) - options).find(r.options), std::string::npos)
+            << eps.substr(options, 300);
+    }
+}
+
 // What the build refuses is named, with its reason and the choices there
 // are, and nothing is written.
 TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {

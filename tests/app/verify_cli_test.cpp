@@ -581,6 +581,46 @@ TEST_F(VerifyCommandLine, HelpPrintsTheUsage) {
     EXPECT_EQ(r.err, "Alert: Cannot read ./--help (No such file or directory)\n");
 }
 
+// A path is read up to 1,023 bytes; from 1,024 on it is refused as too long
+// (exit 2, the last report kept), though the system would open it: the
+// limit the user documents name, held at its edge with one file reached by
+// paths of each length.
+TEST_F(VerifyCommandLine, APathIsReadBelowItsLimitAndRefusedFromIt) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    const std::string name = fs::path(eps).filename().string();
+    // "out////...////NAME" from the support folder, where the runs start: the
+    // same file whatever the count of slashes.
+    const auto pathOf = [&name](std::size_t bytes) {
+        return "out" + std::string(bytes - 3 - name.size(), '/') + name;
+    };
+    ASSERT_EQ(verify(pathOf(600)).status, 0);
+    std::string report = slurpFile(verifierLogPath());
+    const struct {
+        std::size_t bytes;
+        bool read;
+    } rows[] = {{1022, true}, {1023, true}, {1024, false}, {1025, false}, {2046, false}, {4000, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        const std::string path = pathOf(row.bytes);
+        ASSERT_EQ(path.size(), row.bytes);
+        ASSERT_TRUE(fs::is_regular_file(dataHome() / path));  // the system opens it
+        const CliRun r = verify(path);
+        if (row.read) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            EXPECT_NE(r.out.find(kPassLine), std::string::npos) << r.out;
+            report = slurpFile(verifierLogPath());
+            EXPECT_NE(report.find("PASS"), std::string::npos);
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "Alert: The path is too long: " + path + "\n");
+            EXPECT_EQ(slurpFile(verifierLogPath()), report);
+        }
+    }
+}
+
 // Every alert of verify shows the path it names as make's alerts show a
 // path: a control byte as \xHH, a C1 control, a line or paragraph
 // separator, a bidirectional control or an invisible format character as
