@@ -493,6 +493,11 @@ void Window1::loadListAtViewedRow() {
         for (int row = 0; row < Listbox1->rowCount() && found < 0; ++row)
             if (tagOf(row) == viewed.tag) found = row;
     }
+    // The scroll bar takes the rows just read only when the list lays itself
+    // out, which it leaves to the event loop: before that its range may be
+    // that of the emptied list, and the place would be cut to the top, the
+    // row then brought in at the bottom.  Laid out now, the place holds.
+    Listbox1->doItemsLayout();
     Listbox1->verticalScrollBar()->setValue(viewed.scroll);
     if (found >= 0) {
         Listbox1->setCurrentCell(found, 0);

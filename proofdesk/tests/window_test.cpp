@@ -615,6 +615,80 @@ TEST_F(WindowTest, CloseKeepsThePlaceOfTheResultViewed) {
     }
 }
 
+// Back from a result, the list shows the rows it showed: the same first row
+// at every place it was scrolled to, as a person scrolls there, with the
+// row opened selected.  Places in the first page read, past it, and at the
+// end of the table, which comes when the list is scrolled down to it.
+TEST_F(WindowTest, CloseShowsTheRowsTheListShowed) {
+    std::vector<testing::FixtureRow> rows;
+    for (int i = 1; i <= 500; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back({n, "d", "Doc " + n + ".pdf", "PASS", "Code is 39\rCode reads " + n + "\r"});
+    }
+    writeResultsDatabase(database, rows);
+    struct Place {
+        const char* name;
+        int middle;  // the row scrolled to the list's middle; -1: not scrolled
+        bool open;   // true: the row in the middle is opened; false: the row at the bottom
+    };
+    const Place places[] = {
+        {"the top", -1, false},
+        {"row 100 in the middle", 99, true},
+        {"row 300 in the middle", 299, true},
+        {"row 300 at the bottom", 299, false},
+        {"row 490 in the middle", 489, true},
+        {"the end, the last row opened", 499, false},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        start();
+        Window1& w = window();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableWidget* list = w.Listbox1;
+        QScrollBar* bar = list->verticalScrollBar();
+        const auto bottomRow = [list] { return list->rowAt(list->viewport()->height() - 1); };
+        const auto middleRow = [list] { return list->rowAt(list->viewport()->height() / 2); };
+        // The row at the bottom that stands whole, to be clicked.
+        const auto wholeBottomRow = [&] {
+            const int row = bottomRow();
+            return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 1)))
+                       ? row
+                       : row - 1;
+        };
+        // Scrolled as a person scrolls, a step at a time, until the row stands
+        // where it is wanted (or the list can go no further).
+        const auto there = [&] {
+            if (place.middle < 0) return true;
+            return place.open ? middleRow() >= place.middle : wholeBottomRow() >= place.middle;
+        };
+        while (!there() && bar->value() < bar->maximum()) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QCoreApplication::processEvents();
+        }
+        const int opened = place.middle < 0 ? 3 : place.open ? middleRow() : wholeBottomRow();
+        if (place.open) {
+            ASSERT_EQ(opened, place.middle);
+        }
+        const int first = list->rowAt(0), last = bottomRow(), scrolled = bar->value();
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first, opened);
+        doubleClickRow(opened);
+        ASSERT_EQ(w.page(), 2);
+        ASSERT_EQ(w.Label6[7]->text(), QStringLiteral("Doc %1.pdf").arg(opened + 1));
+        QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.page(), 1);
+        EXPECT_EQ(list->rowAt(0), first);
+        EXPECT_EQ(bottomRow(), last);
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_EQ(list->currentRow(), opened);
+        ASSERT_EQ(list->selectedItems().size(), 4);
+        EXPECT_EQ(list->selectedItems().front()->row(), opened);
+        app.reset();
+    }
+}
+
 TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {
     start();
     Window1& w = window();

@@ -68,9 +68,9 @@ class RunScript : public test::CliExportFixture {
         const std::string shell = "cd " + shellQuote(work.string()) +
                                   " && XDG_DATA_HOME=" + shellQuote(dataHome().string()) +
                                   " XDG_CONFIG_HOME=" + shellQuote((dataHome() / "config").string()) +
-                                  " LUDMARK=" + shellQuote(LUDMARK_BINARY) + " bash -c " + shellQuote(command) +
-                                  " >" + shellQuote((work / "stdout.txt").string()) + " 2>" +
-                                  shellQuote((work / "stderr.txt").string()) + " </dev/null";
+                                  " LUDMARK=" + shellQuote(LUDMARK_BINARY) + " bash -c " +
+                                  shellQuote(command) + " >" + shellQuote((work / "stdout.txt").string()) +
+                                  " 2>" + shellQuote((work / "stderr.txt").string()) + " </dev/null";
         const int rc = std::system(shell.c_str());
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(work / "out")) files.push_back(e.path());
@@ -102,9 +102,9 @@ TEST_F(RunScript, MakesTheBuiltInDefaultsWhateverDesignIsSaved) {
     const std::string saved = slurpFile(settingsFilePath());
     // A make that starts from the saved design takes that height.
     std::string fromSaved;
-    r = runScriptLine(std::string(kScriptProgram) +
-                          " make --type \"EAN 13\" --data 501234567890 --save pdf --folder out",
-                      fromSaved);
+    r = runScriptLine(
+        std::string(kScriptProgram) + " make --type \"EAN 13\" --data 501234567890 --save pdf --folder out",
+        fromSaved);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(optionsHeight(fromSaved), "80.000000");
 

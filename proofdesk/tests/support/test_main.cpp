@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--hold-store")
         return proofdesk::testing::holdStoreWriting(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, unless an X server is asked for by name (a run of the window
+    // tests on a real server, with a window manager).
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM");
+        !platform || std::string_view(platform) != "xcb")
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_SCALE_FACTOR", "1", 1);
     ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     for (const char* v :
