@@ -111,40 +111,62 @@ TEST_F(SerialRun, MakesTheNumbersTypedOrRefusesBeforeItStarts) {
         {__LINE__,
          {"Code 128", 0, "LOT-", "-X", "8", "150", "160"},
          {},
-         "Start 150 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least 9."},
+         "Start 150 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least "
+         "9."},
         {__LINE__,
          {"Code 128", 0, "LOT-", "-X", "8", "95", "100"},
          {},
-         "End 100 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least 9."},
+         "End 100 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least "
+         "9."},
         {__LINE__,
          {"Code 128", 2, "LOT-", "-X", "8", "FE", "102"},
          {},
-         "End 102 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least 9."},
+         "End 102 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least "
+         "9."},
         {__LINE__,
          {"Code 128", 0, "LOT-", "-X", "8", "10", "20", "100"},
          {},
-         "Step 100 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least 9."},
+         "Step 100 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least "
+         "9."},
         {__LINE__,
          {"Code 128", 0, "", "", "3", "1", "1000"},
          {},
-         "End 1000 has 4 digits; Length 3 leaves 3 between Prefix and Suffix. Please set Length to at least 4."},
+         "End 1000 has 4 digits; Length 3 leaves 3 between Prefix and Suffix. Please set Length to at least "
+         "4."},
         // The first wrong field in the page's order: End, before Step's letter.
         {__LINE__,
          {"Code 128", 0, "LOT-", "-X", "8", "5", "160", "x"},
          {},
-         "End 160 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least 9."},
+         "End 160 has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least "
+         "9."},
         {__LINE__,
          {"Code 128", 1, "LOT-", "-X", "8", "ABC", "~~~"},
          {},
-         "Start ABC has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least 9."},
+         "Start ABC has 3 digits; Length 8 leaves 2 between Prefix and Suffix. Please set Length to at least "
+         "9."},
         // With room for them, the same numbers are made.
-        {__LINE__, {"Code 128", 0, "LOT-", "-X", "9", "150", "152"}, {"LOT-150-X", "LOT-151-X", "LOT-152-X"}, ""},
-        {__LINE__, {"Code 128", 0, "LOT-", "-X", "8", "95", "99", "2"}, {"LOT-95-X", "LOT-97-X", "LOT-99-X"}, ""},
-        {__LINE__, {"Code 128", 2, "LOT-", "-X", "9", "FE", "101"}, {"LOT-0FE-X", "LOT-0FF-X", "LOT-100-X", "LOT-101-X"}, ""},
+        {__LINE__,
+         {"Code 128", 0, "LOT-", "-X", "9", "150", "152"},
+         {"LOT-150-X", "LOT-151-X", "LOT-152-X"},
+         ""},
+        {__LINE__,
+         {"Code 128", 0, "LOT-", "-X", "8", "95", "99", "2"},
+         {"LOT-95-X", "LOT-97-X", "LOT-99-X"},
+         ""},
+        {__LINE__,
+         {"Code 128", 2, "LOT-", "-X", "9", "FE", "101"},
+         {"LOT-0FE-X", "LOT-0FF-X", "LOT-100-X", "LOT-101-X"},
+         ""},
         {__LINE__, {"Code 128", 2, "LOT-", "-X", "8", "fe", "ff"}, {"LOT-FE-X", "LOT-FF-X"}, ""},
         // Shorter numbers keep their zeros in front, as always.
-        {__LINE__, {"Code 128", 0, "LOT-", "-X", "10", "7", "9"}, {"LOT-0007-X", "LOT-0008-X", "LOT-0009-X"}, ""},
-        {__LINE__, {"Code 128", 0, "", "", "4", "0098", "0101", "0001"}, {"0098", "0099", "0100", "0101"}, ""},
+        {__LINE__,
+         {"Code 128", 0, "LOT-", "-X", "10", "7", "9"},
+         {"LOT-0007-X", "LOT-0008-X", "LOT-0009-X"},
+         ""},
+        {__LINE__,
+         {"Code 128", 0, "", "", "4", "0098", "0101", "0001"},
+         {"0098", "0099", "0100", "0101"},
+         ""},
         // Zeros typed in front beyond the room are the same number without them.
         {__LINE__, {"Code 128", 0, "LOT-", "-X", "8", "0098", "00099", "0001"}, {"LOT-98-X", "LOT-99-X"}, ""},
         // The counter still ends where its digits overflow.
@@ -154,8 +176,19 @@ TEST_F(SerialRun, MakesTheNumbersTypedOrRefusesBeforeItStarts) {
          {"Code 128", 0, "LOT-", "-\xC3\xBC", "6", "5", "6"},
          {},
          "Please set Length to more than 6, the characters of Prefix and Suffix together."},
-        {__LINE__, {"Code 128", 0, "LOT-", "-\xC3\xBC", "7", "5", "6"}, {"LOT-5-\xC3\xBC", "LOT-6-\xC3\xBC"}, ""},
-        {__LINE__, {"QRCode", 0, "\xC3\xA9t\xC3\xA9", "", "5", "8", "10"}, {"\xC3\xA9t\xC3\xA9" "08", "\xC3\xA9t\xC3\xA9" "09", "\xC3\xA9t\xC3\xA9" "10"}, ""},
+        {__LINE__,
+         {"Code 128", 0, "LOT-", "-\xC3\xBC", "7", "5", "6"},
+         {"LOT-5-\xC3\xBC", "LOT-6-\xC3\xBC"},
+         ""},
+        {__LINE__,
+         {"QRCode", 0, "\xC3\xA9t\xC3\xA9", "", "5", "8", "10"},
+         {"\xC3\xA9t\xC3\xA9"
+          "08",
+          "\xC3\xA9t\xC3\xA9"
+          "09",
+          "\xC3\xA9t\xC3\xA9"
+          "10"},
+         ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
