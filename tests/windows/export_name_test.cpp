@@ -90,15 +90,26 @@ class ExportName : public StartedWindowsFixture {
             for (std::size_t i = told; i < prompter_.shown().size(); ++i) said += prompter_.shown()[i].text;
             return {false, said};
         }
-        prompter_.cancel();
-        QTest::mouseClick(output().exportcode(), Qt::LeftButton);
-        QApplication::processEvents();
-        for (std::size_t i = prompter_.shown().size(); i > told; --i) {
-            const auto& shown = prompter_.shown()[i - 1];
-            if (shown.kind == platform::ScriptedPrompter::Kind::SavePanel && !shown.more.empty())
-                return {true, shown.more[0]};
+        // Export twice, the first file written: the second offers what the first did.
+        std::vector<std::string> names;
+        for (int i = 0; i < 2 && output().isVisible(); ++i) {
+            const std::size_t asked = prompter_.shown().size();
+            if (i == 0)
+                prompter_.answer((dataHome() / "first.EPS").string());
+            else
+                prompter_.cancel();
+            QTest::mouseClick(output().exportcode(), Qt::LeftButton);
+            QApplication::processEvents();
+            for (std::size_t k = asked; k < prompter_.shown().size(); ++k) {
+                const auto& shown = prompter_.shown()[k];
+                if (shown.kind == platform::ScriptedPrompter::Kind::SavePanel && !shown.more.empty())
+                    names.push_back(shown.more[0]);
+            }
         }
-        return {false, "no save panel"};
+        if (names.empty()) return {false, "no save panel"};
+        for (const std::string& again : names)
+            if (again != names[0]) return {false, "offered " + names[0] + ", then " + again};
+        return {true, names[0]};
     }
 
     // The name `ludmark make` gives the same type and data (EPS, working folder).
@@ -107,7 +118,8 @@ class ExportName : public StartedWindowsFixture {
         std::error_code ec;
         fs::remove_all(folder, ec);
         fs::create_directories(folder);
-        std::vector<std::string> args = {"make", "--reset", "--type", n.type, "--data", n.data, "--save", "eps"};
+        std::vector<std::string> args = {"make",   "--reset", "--type", n.type,
+                                         "--data", n.data,    "--save", "eps"};
         if (!n.showText) args.insert(args.end(), {"--options", "noHumans"});
         const ludmark::test::CliRun run = ludmark::test::runLudmark(folder, args);
         if (run.status != 0) return {false, run.err};
@@ -154,13 +166,16 @@ TEST_F(ExportName, TheExportPanelOffersTheNameMakeGives) {
 
 // Every code-type name, on demand (it runs the command line some 700 times).
 TEST_F(ExportName, EveryTypeOffersTheNameMakeGives) {
-    if (std::getenv("LUDMARK_EXPORT_NAME_SWEEP") == nullptr) GTEST_SKIP() << "LUDMARK_EXPORT_NAME_SWEEP=1 runs it";
+    if (std::getenv("LUDMARK_EXPORT_NAME_SWEEP") == nullptr)
+        GTEST_SKIP() << "LUDMARK_EXPORT_NAME_SWEEP=1 runs it";
     int compared = 0, same = 0, refusedByBoth = 0, refusedByOne = 0;
     for (const ludmark::test::TypeDatum& t : ludmark::test::kEveryType) {
-        for (const std::string& data : {std::string(t.data), std::string(t.data) + "\xC3\xA9", std::string("Ab 12 cd")}) {
+        for (const std::string& data :
+             {std::string(t.data), std::string(t.data) + "\xC3\xA9", std::string("Ab 12 cd")}) {
             for (const bool showText : {true, false}) {
                 const Naming n{t.name, data, showText};
-                SCOPED_TRACE(testing::Message() << t.name << " " << data << (showText ? " (text)" : " (no text)"));
+                SCOPED_TRACE(testing::Message()
+                             << t.name << " " << data << (showText ? " (text)" : " (no text)"));
                 const Named panel = offered(n);
                 const Named make = made(n);
                 if (!panel.made && !make.made) {
@@ -169,8 +184,8 @@ TEST_F(ExportName, EveryTypeOffersTheNameMakeGives) {
                 }
                 if (panel.made != make.made) {
                     ++refusedByOne;
-                    ADD_FAILURE() << "panel " << (panel.made ? "offers " : "refused: ") << panel.name << "; make "
-                                  << (make.made ? "gives " : "refused: ") << make.name;
+                    ADD_FAILURE() << "panel " << (panel.made ? "offers " : "refused: ") << panel.name
+                                  << "; make " << (make.made ? "gives " : "refused: ") << make.name;
                     continue;
                 }
                 ++compared;
