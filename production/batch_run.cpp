@@ -368,7 +368,9 @@ SerialTally serialRun(const std::string& tempPath, RunReport* report) {
             return tally;
         }
     }
-    const auto extra = static_cast<std::int32_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
+    // The counter's digits, as the fields were read: Length less the
+    // characters of prefix and suffix.
+    const auto last = static_cast<std::int32_t>(std::strlen(start)) - 1;
     const bool gauge = ds.showDia == 1 || ds.tool == ExportKind::kTextSingleFile;
     if (gauge) {
         unsigned char title[kTextSize] = {};
@@ -377,10 +379,11 @@ SerialTally serialRun(const std::string& tempPath, RunReport* report) {
     }
     DeferredPreview preview(tempPath);
     do {
-        ds.len1 = ds.len11 = length;
         copyText(ds.chMainCode, textOf(ds.chPrefix));
         if (!addOnMode) appendText(ds.chMainCode, textOf(current));
         appendText(ds.chMainCode, textOf(ds.chSuffix));
+        // Length counts characters; the code text is as long as its bytes.
+        ds.len1 = ds.len11 = addOnMode ? length : static_cast<std::int64_t>(std::strlen(ds.chMainCode));
         if (addOnMode) {
             copyText(ds.chAddCode, addOn);
             copyText(ds.chAddCode2, addOn);
@@ -405,7 +408,7 @@ SerialTally serialRun(const std::string& tempPath, RunReport* report) {
             const std::int64_t next = decimalOf(textOf(increment)) + decimalOf(addOn);
             addOn = decimalOf(textOf(finish)) < next ? std::string() : padded(next, addOnWidth);
         } else {
-            SerialNo(start, finish, increment, length - extra - 1, ds.alpha, current);
+            SerialNo(start, finish, increment, last, ds.alpha, current);
         }
     } while (addOnMode ? !addOn.empty() : current[0] != 0);
     preview.finish();

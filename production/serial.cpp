@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 #include "production/production_state.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -57,6 +58,30 @@ bool normaliseDigits(char* text, std::int32_t alphabet) {
         if (digitValue(static_cast<unsigned char>(*p), alphabet) < 0) return false;
     }
     return true;
+}
+
+// The characters of a UTF-8 text (a byte that starts no character counts as one).
+std::int64_t characterCount(std::string_view text) {
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        char32_t c = 0;
+        const std::size_t n = platform::decodeUtf8(text, i, c);
+        i += n == 0 ? 1 : n;
+    }
+    return count;
+}
+
+// The digit of value 0: '0', or '!' in the 94-character alphabet.
+char zeroDigit(std::int32_t alphabet) {
+    return alphabet == 1 ? '!' : '0';
+}
+
+// The digits of a number that count: the number without its leading zero
+// digits (one digit at least).
+std::string_view significantDigits(std::string_view number, std::int32_t alphabet) {
+    const std::size_t first = number.find_first_not_of(zeroDigit(alphabet));
+    if (first == std::string_view::npos) return number.empty() ? number : number.substr(number.size() - 1);
+    return number.substr(first);
 }
 
 bool fieldEmpty(std::int32_t item) {
@@ -249,7 +274,9 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     if (missing.size() == 1) return refuseEntry(onlyMessage);
     if (!missing.empty()) return refuse(fillInMessage(missing));
 
-    const std::int64_t extra = static_cast<std::int64_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
+    // Length counts characters: a prefix or suffix beyond ASCII takes as
+    // much of it as it shows, whatever its bytes.
+    const std::int64_t extra = characterCount(textOf(ds.chPrefix)) + characterCount(textOf(ds.chSuffix));
 
     char text[kSerialBufferSize];
     readField(255013, text);
@@ -279,23 +306,61 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
         return refuse(std::string(label) + " \"" + typed(item) + "\" is not " +
                       std::string(alphabetDigits(alphabet)) + ".");
     };
-    if (!addOnMode) {
-        SetToLength(start, ps.globlen, digits);
-        if (!normaliseDigits(start, ds.alpha)) return notANumber(kSerialStartLabel, 255010, ds.alpha);
-    }
-
-    readField(255011, text);
-    GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), finish);
-    if (!addOnMode) {
-        SetToLength(finish, ps.globlen, digits);
-        if (!normaliseDigits(finish, ds.alpha)) return notANumber(kSerialEndLabel, 255011, ds.alpha);
-    }
-
-    readField(255012, text);
-    GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), increment);
-    if (!addOnMode) {
-        SetToLength(increment, ps.globlen, digits);
-        if (!normaliseDigits(increment, 0)) return notANumber(kSerialStepLabel, 255012, 0);
+    if (addOnMode) {
+        readField(255011, text);
+        GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), finish);
+        readField(255012, text);
+        GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), increment);
+    } else {
+        // Each number is written in the digits Length leaves between Prefix
+        // and Suffix, zeros in front: one that needs more is refused before
+        // anything is made, never cut to another number.
+        struct Number {
+            std::int32_t item;
+            std::string_view label;
+            std::int32_t alphabet;
+            char* buffer;
+        };
+        const Number numbers[] = {
+            {255010, kSerialStartLabel, ds.alpha, start},
+            {255011, kSerialEndLabel, ds.alpha, finish},
+            {255012, kSerialStepLabel, 0, increment},  // the step is decimal whatever the type
+        };
+        // Every number is read first: the hint names the Length that holds them all.
+        bool isNumber[3] = {};
+        std::int64_t widest = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Number& n = numbers[i];
+            if (n.buffer != start) {
+                readField(n.item, text);
+                GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), n.buffer);
+            }
+            isNumber[i] = normaliseDigits(n.buffer, n.alphabet);
+            if (isNumber[i])
+                widest = std::max(widest,
+                                  static_cast<std::int64_t>(significantDigits(n.buffer, n.alphabet).size()));
+        }
+        // The first wrong field in the page's order is told.
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Number& n = numbers[i];
+            if (!isNumber[i]) return notANumber(n.label, n.item, n.alphabet);
+            const std::string_view number = significantDigits(n.buffer, n.alphabet);
+            if (static_cast<std::int64_t>(number.size()) <= digits) continue;
+            return refuse(std::string(n.label) + " " + std::string(number) + " has " +
+                          formatInt(static_cast<std::int64_t>(number.size())) + " digits; " +
+                          std::string(kSerialLengthLabel) + " " + formatInt(value) + " leaves " +
+                          formatInt(digits) + " between " + std::string(kSerialPrefixLabel) + " and " +
+                          std::string(kSerialSuffixLabel) + ". Please set " +
+                          std::string(kSerialLengthLabel) + " to at least " + formatInt(widest + extra) +
+                          ".");
+        }
+        for (const Number& n : numbers) {
+            // Zeros in front beyond the digits are the same number without them.
+            const auto size = static_cast<std::int64_t>(std::strlen(n.buffer));
+            if (size > digits)
+                std::memmove(n.buffer, n.buffer + (size - digits), static_cast<std::size_t>(digits) + 1);
+            SetToLength(n.buffer, std::min(size, digits), digits);
+        }
     }
     // A step of zero would never reach the finish: the run would not end.
     const std::string stepAboveZero =

@@ -49,6 +49,10 @@ void GetAnyField(const char* text, std::int64_t count, char* out);
 // (kSerialBufferSize bytes each) and the length.  0: all read; 1: a field is
 // empty or wrong, and (with tell) one message said so: the empty fields all
 // together (one alone by its entry, 21, 23 to 25), else the first wrong one.
+// Length counts characters (of UTF-8 text): the number has Length less the
+// characters of ds.chPrefix and ds.chSuffix digits.  Start, finish and
+// increment are padded with zeros to them; a number that needs more digits
+// is refused, naming the field, its digits and the room, never cut.
 // Sets the code texts from the start field (Gettw).
 int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current,
                   bool tell = true);

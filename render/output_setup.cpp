@@ -95,7 +95,8 @@ void setupOutputWindow(const GlyphSymbol& symbol, const PageExtent* written) {
                                                    window.topBarHeight(), window.screenFrame());
     for (char* c = ds.chMainCode2; c < ds.chMainCode2 + kMainCodeSize && *c != 0; ++c)
         if (static_cast<unsigned char>(*c) >= 128) *c = '-';
-    copyText(ds.title, layout.title);
+    // The title line is the window's alone: the design's file name stays the
+    // one every export of it gives (ds.title is the stem a run sets).
     window.apply(layout);
 }
 

@@ -10,11 +10,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/preview_image.h"
+#include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
 #include "theme/button_cell.h"
 #include "theme/measurement_view.h"
@@ -130,6 +133,27 @@ void exportTheDesign() {
     const BusyCursor busy;
     if (createBarcodeImage(nullptr, 0, ExportKind::kVector, VectorDialect::kPdf, 0) != 0) return;
     const FailedWrites failed;
+    // The writer leaves the data as it encoded it (an EAN 13 with its check
+    // digit): the data as typed is put back, so that Export again builds and
+    // names the same code, as make names it.
+    struct KeptData {
+        std::array<char, kMainCodeSize> main, shown, third;
+        std::int64_t len1, len11;
+        KeptData() : len1(ds.len1), len11(ds.len11) {
+            std::memcpy(main.data(), ds.chMainCode, kMainCodeSize);
+            std::memcpy(shown.data(), ds.chMainCode2, kMainCodeSize);
+            std::memcpy(third.data(), ds.chMainCode3, kMainCodeSize);
+        }
+        ~KeptData() {
+            std::memcpy(ds.chMainCode, main.data(), kMainCodeSize);
+            std::memcpy(ds.chMainCode2, shown.data(), kMainCodeSize);
+            std::memcpy(ds.chMainCode3, third.data(), kMainCodeSize);
+            ds.len1 = len1;
+            ds.len11 = len11;
+        }
+        KeptData(const KeptData&) = delete;
+        KeptData& operator=(const KeptData&) = delete;
+    } const kept;
     outer2(designSymbol());
     // The data page says where the file went, or that it was not written.
     showWrittenOnDataPage(lastExportedPath(), failed);

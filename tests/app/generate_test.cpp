@@ -21,6 +21,7 @@
 #include "production/production_state.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
+#include "render/file_names.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -84,7 +85,9 @@ TEST_F(Generate, DataPageBuildsPreviewsAndEmptiesTheSerialFields) {
     EXPECT_EQ(fields_[255002].text(), "501234567890");
     EXPECT_EQ(ds.proMode, 0);
     ASSERT_NE(ds.labelParts[0], nullptr);
-    EXPECT_STREQ(ds.title, "EAN 13-501234567890");
+    // The preview's title names no file: Export names it as make does.
+    EXPECT_STREQ(ds.title, "");
+    EXPECT_EQ(exportFileName(), "EAN-13-501234567890.PDF");
 }
 
 TEST_F(Generate, WithoutPreviewTheCodeIsExportedAtOnce) {

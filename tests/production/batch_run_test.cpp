@@ -777,7 +777,11 @@ TEST_F(BatchRun, RunNamesLeaveOutInvisibleCharacters) {
             importPage(writeRecords(r.text), "<<1>>", "1", r.nameField, "10");
         } else if (r.background == 1) {
             prefix_.setText(r.text);
-            length_.setText(std::to_string(r.text.size() + 2));
+            // The prefix's characters (Length counts them, not bytes) and two digits.
+            const auto characters = std::count_if(r.text.begin(), r.text.end(), [](char b) {
+                return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+            });
+            length_.setText(std::to_string(characters + 2));
             start_.setText("01");
             finish_.setText("02");
             step_.setText("1");

@@ -11,6 +11,7 @@
 // hexadecimal, the files and the messages joined by a blank).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,8 +94,13 @@ class SerialSweep : public test::RenderFixture {
         ds.background = 1;
         prefix_.setText(c.prefix);
         suffix_.setText(c.suffix);
-        // The length the prefix, two digits and the suffix take.
-        length_.setText(std::to_string(c.prefix.size() + c.suffix.size() + 2));
+        // The length the prefix, two digits and the suffix take, in characters.
+        const auto characters = [](std::string_view text) {
+            return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char b) {
+                return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+            }));
+        };
+        length_.setText(std::to_string(characters(c.prefix) + characters(c.suffix) + 2));
         start_.setText(c.start);
         finish_.setText(c.finish);
         step_.setText("1");

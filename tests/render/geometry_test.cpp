@@ -393,7 +393,9 @@ TEST_F(GeometryTest, TitleLine) {
     EXPECT_EQ(t.substr(0, 7), "EAN 13-");
 }
 
-TEST_F(GeometryTest, SetupOutputWindowSetsTheTitleStem) {
+// The title line is the window's: the file-name stem a run set stays, and an
+// export from the window is named as every export of the design.
+TEST_F(GeometryTest, SetupOutputWindowShowsTheTitleAndLeavesTheFileNameStem) {
     struct Window : OutputWindow {
         OutputLayout applied;
         int calls = 0;
@@ -405,14 +407,20 @@ TEST_F(GeometryTest, SetupOutputWindowSetsTheTitleStem) {
     copyText(ds.TeF, "EAN 13");
     copyText(ds.chMainCode2, "50123\xC3\xA9");
     ds.len1 = 7;
-    {
-        ScopedServices use(test::servicesWith(&Services::outputWindow, &window));
-        setupOutputWindow(gSymbol);
+    for (const char* stem : {"", "EAN 13501234567801"}) {
+        SCOPED_TRACE(stem);
+        copyText(ds.chMainCode2, "50123\xC3\xA9");
+        copyText(ds.title, stem);
+        window.calls = 0;
+        {
+            ScopedServices use(test::servicesWith(&Services::outputWindow, &window));
+            setupOutputWindow(gSymbol);
+        }
+        EXPECT_EQ(window.calls, 1);
+        EXPECT_EQ(window.applied.title, "EAN 13-50123--");
+        EXPECT_STREQ(ds.chMainCode2, "50123--");
+        EXPECT_STREQ(ds.title, stem);
     }
-    EXPECT_EQ(window.calls, 1);
-    EXPECT_STREQ(ds.title, "EAN 13-50123--");
-    EXPECT_STREQ(ds.chMainCode2, "50123--");
-    EXPECT_EQ(window.applied.title, ds.title);
 }
 
 }  // namespace

@@ -199,12 +199,13 @@ class MainFlow : public WindowsFixture {
     }
 
     // The EPS file rendered by Ghostscript and read back.
-    ludmark::test::Decoded readEps(const fs::path& file) {
+    ludmark::test::Decoded readEps(const fs::path& file,
+                                   ZXing::BarcodeFormat format = ZXing::BarcodeFormat::EAN13) {
         std::string errors;
         const ludmark::test::GrayImage page =
             ludmark::test::rasterizeEps(ludmark::test::slurpFile(file), 300, errors);
         if (page.width == 0) return {false, {}, {}, {}, {}, "Ghostscript drew nothing: " + errors};
-        return ludmark::test::decode(onPaper(page), ZXing::BarcodeFormat::EAN13);
+        return ludmark::test::decode(onPaper(page), format);
     }
 
     // A click into a field as a person clicks: the window it lands in becomes
@@ -275,6 +276,32 @@ class MainFlow : public WindowsFixture {
         EXPECT_EQ(lines[1], QStringLiteral("Is a directory"));
         const QFontMetrics metrics(status->font());
         for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), status->width());
+    }
+
+    // The item titled `title` anywhere in `menu` (the type menu's own items).
+    static QAction* titledItem(QMenu* menu, const QString& title) {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == title && !a->menu()) return a;
+            if (a->menu())
+                if (QAction* found = titledItem(a->menu(), title)) return found;
+        }
+        return nullptr;
+    }
+    // A field emptied with the keys a person uses, then the keys typed.
+    void retype(TDWTextScrollView* field, const QString& keys) {
+        clickInto(field);
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        for (int n = field->textView()->stringValue().size(); n > 0; --n)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        typeThroughFocus(keys);
+    }
+    // What the prompter showed from `from` on, the texts alone.
+    std::vector<std::string> saidSince(std::size_t from) const {
+        std::vector<std::string> said;
+        for (std::size_t i = from; i < prompter_.shown().size(); ++i)
+            said.push_back(prompter_.shown()[i].text);
+        return said;
     }
 
     fs::path out_;
@@ -2298,6 +2325,123 @@ TEST_F(MainFlow, AMinimisedWindowComesBackWhenItsMenuItemIsChosen) {
         settle();
     }
     fs::remove(verifierLogPath());
+}
+
+// The Serial page makes the numbers typed or says, before the first file,
+// which one does not fit: Length 8 leaves LOT- and -X two digits, so 150 is
+// refused; at Length 9 the same fields make LOT-150-X to LOT-160-X, and in
+// hexadecimal FE to 101 keep the zero in front.
+TEST_F(MainFlow, ASerialRunMakesTheNumbersTypedOrRefusesBeforeItStarts) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(),
+                                   titledItem(delegate().menus().barcodeMenu(), QStringLiteral("Code 128"))));
+    settle();
+    clickSegment(view().BarcodeOptionsTabs(), 1);
+    ASSERT_EQ(view().InspectorTabs()->currentWidget(), view().serial());
+    SerialCodesView& serial = *view().serial();
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 1);
+    for (const auto& [field, keys] : {std::pair{serial.PrefixField(), "LOT-"},
+                                      {serial.SuffixField(), "-X"},
+                                      {serial.StartField(), "150"},
+                                      {serial.EndField(), "160"},
+                                      {serial.StepField(), "1"},
+                                      {serial.DataLengthField(), "8"}}) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+    }
+    std::size_t told = prompter_.shown().size();
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_TRUE(filesIn(out_).empty());
+    EXPECT_EQ(saidSince(told),
+              (std::vector<std::string>{"Start 150 has 3 digits; Length 8 leaves 2 between "
+                                        "Prefix and Suffix. Please set Length to at least 9."}));
+
+    retype(serial.DataLengthField(), QStringLiteral("9"));
+    EXPECT_EQ(serial.DataLengthField()->textView()->stringValue(), QStringLiteral("9"));
+    told = prompter_.shown().size();
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_EQ(saidSince(told), std::vector<std::string>{});
+    std::set<std::string> expected;
+    for (int n = 150; n <= 160; ++n) expected.insert("Code-128LOT-" + std::to_string(n) + "-X.EPS");
+    ASSERT_EQ(filesIn(out_), expected);
+    for (const char* number : {"150", "155", "160"}) {
+        SCOPED_TRACE(number);
+        const std::string code = std::string("LOT-") + number + "-X";
+        const ludmark::test::Decoded read =
+            readEps(out_ / ("Code-128" + code + ".EPS"), ZXing::BarcodeFormat::Code128);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.text, code);
+    }
+    for (const std::string& n : expected) fs::remove(out_ / n);
+
+    // Hexadecimal from the Type pop-up: End 102 does not fit Length 8 either.
+    PanePopUp* type = serial.TypePopup();
+    const int hexadecimal = type->findText(QStringLiteral("Hexadecimal"));
+    ASSERT_GE(hexadecimal, 0);
+    QTest::mouseClick(type, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return type->view()->isVisible(); }, 5000));
+    type->view()->setCurrentIndex(type->model()->index(hexadecimal, 0));
+    QTest::keyClick(type->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !type->view()->isVisible(); }, 5000));
+    settle();
+    ASSERT_EQ(ds.alpha, 2);
+    retype(serial.StartField(), QStringLiteral("FE"));
+    retype(serial.EndField(), QStringLiteral("102"));
+    retype(serial.DataLengthField(), QStringLiteral("8"));
+    told = prompter_.shown().size();
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_TRUE(filesIn(out_).empty());
+    EXPECT_EQ(saidSince(told),
+              (std::vector<std::string>{"End 102 has 3 digits; Length 8 leaves 2 between "
+                                        "Prefix and Suffix. Please set Length to at least 9."}));
+    retype(serial.EndField(), QStringLiteral("101"));
+    retype(serial.DataLengthField(), QStringLiteral("9"));
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_EQ(filesIn(out_), (std::set<std::string>{"Code-128LOT-0FE-X.EPS", "Code-128LOT-0FF-X.EPS",
+                                                    "Code-128LOT-100-X.EPS", "Code-128LOT-101-X.EPS"}));
+}
+
+// The preview's Export names the file as make names it: a QRCode with its
+// text line ticked on the Text page, "hello world" typed, Return, Export.
+TEST_F(MainFlow, ExportFromThePreviewNamesTheFileAsMakeDoes) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(),
+                                   titledItem(delegate().menus().barcodeMenu(), QStringLiteral("QRCode"))));
+    settle();
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    TDWCheckBox* showText = view().text()->ShowTextCheck();
+    if (!showText->isChecked()) click(showText);
+    settle();
+    ASSERT_EQ(ds.human, 1);
+    clickSegment(view().MainTabsSegmentedControl(), 0);
+    for (const char* data : {"hello world", "abc 123"}) {
+        SCOPED_TRACE(data);
+        retype(entry().CodeField(), QString::fromLatin1(data));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+        settle();
+        const std::set<std::string> before = filesIn(out_);
+        click(output().exportcode());
+        settle();
+        const std::set<std::string> exported = newFiles(before, filesIn(out_));
+        // make's own name for the same data, from the command line.
+        const fs::path folder = dataHome() / "make";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const ludmark::test::CliRun run =
+            ludmark::test::runLudmark(folder, {"make", "--reset", "--type", "QRCode", "--data", data,
+                                               "--folder", folder.string(), "--save", "eps"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::set<std::string> made;
+        for (const std::string& n : filesIn(folder))
+            if (n.ends_with(".EPS")) made.insert(n);
+        EXPECT_EQ(made, (std::set<std::string>{"QRCode-" + std::string(data) + ".EPS"}));
+        EXPECT_EQ(exported, made);
+    }
 }
 
 }  // namespace
