@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/font_list.h"
 #include "platform/fonts_module.h"
@@ -298,6 +299,46 @@ struct FontService::Impl {
         return found;
     }
 
+    // The ink of a glyph in font units, kept once found; nothing for a
+    // glyph without contours.
+    std::map<std::pair<LudmarkFontFace*, unsigned>, std::optional<Bounds>> inkOf;
+    std::optional<Bounds> glyphInk(LudmarkFontFace* f, unsigned g) {
+        const auto key = std::make_pair(f, g);
+        if (auto it = inkOf.find(key); it != inkOf.end()) return it->second;
+        OutlinePath path;
+        OutlineSink sink{&path, 1.0, 0.0, 0.0};
+        long advance = 0;
+        std::optional<Bounds> ink;
+        if (fontsModule().glyph(f, g, &advance, &sink, outlineStep)) {
+            sink.close();
+            if (!path.empty()) ink = path.tightBounds();
+        }
+        inkOf.emplace(key, ink);
+        return ink;
+    }
+
+    // Where a glyph taken from another font than the line's stands: how far
+    // right of its place it is drawn and how far it advances, points, from
+    // its own advance at its scale.  A glyph of the line's font stands by
+    // that font's advance and kerning.  One taken from another font stands
+    // by that font's advance, scaled as it is drawn, and keeps its ink
+    // kFallbackGlyphClearance inside its place on either side: its font's
+    // bearings are made for its own neighbours, and a hook or a bar that
+    // reaches past them (or a glyph wider than its step) would run into the
+    // next glyph of the line's font.
+    struct Place {
+        double shift = 0.0;
+        double advance = 0.0;
+    };
+    Place fallbackPlace(LudmarkFontFace* f, unsigned g, double scale, double advance) {
+        Place p{0.0, advance};
+        if (const std::optional<Bounds> ink = glyphInk(f, g)) {
+            p.shift = std::max(0.0, kFallbackGlyphClearance - ink->minX * scale);
+            p.advance = std::max(advance, p.shift + ink->maxX * scale + kFallbackGlyphClearance);
+        }
+        return p;
+    }
+
     // The glyph of cp in font, or in a font that has it when font lacks it.
     std::pair<LudmarkFontFace*, unsigned> glyphFor(LudmarkFontFace* font, char32_t cp) {
         const FontsModule& module = fontsModule();
@@ -409,7 +450,10 @@ std::optional<double> FontService::advanceWidth(const FontMatch& font, std::stri
         if (prevFace == f && prev && g && module.kerning(f, prev, g, &kern))
             w += static_cast<double>(kern) * scale;
         long advance = 0;
-        if (module.glyph(f, g, &advance, nullptr, nullptr)) w += static_cast<double>(advance) * scale;
+        if (module.glyph(f, g, &advance, nullptr, nullptr)) {
+            const double own = static_cast<double>(advance) * scale;
+            w += f != face && g != 0 ? impl_->fallbackPlace(f, g, scale, own).advance : own;
+        }
         prev = g;
         prevFace = f;
     }
@@ -440,11 +484,26 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
         long advance = 0;
         if (module.glyph(f, g, &advance, &sink, outlineStep)) {
             sink.close();
+            const double own = static_cast<double>(advance) * scale;
+            if (f != face && g != 0) {
+                // Drawn at its own place: the outline just read moves right.
+                const Impl::Place place = impl_->fallbackPlace(f, g, scale, own);
+                for (std::size_t k = first; k < path.elements.size(); ++k) {
+                    PathElement& e = path.elements[k];
+                    if (e.kind == PathElement::Kind::Close) continue;
+                    e.x1 += place.shift;
+                    if (e.kind != PathElement::Kind::Curve) continue;
+                    e.x2 += place.shift;
+                    e.x3 += place.shift;
+                }
+                x += place.advance;
+            } else {
+                x += own;
+            }
             if (first < path.elements.size()) {
                 path.elements[first].glyphStart = true;
                 path.elements[first].character = cp;
             }
-            x += static_cast<double>(advance) * scale;
         }
         x += trackingPt;
         prev = g;
@@ -458,6 +517,13 @@ bool FontService::hasCharacter(const FontMatch& font, char32_t character) {
     LudmarkFontFace* face = impl_->face(font);
     if (!face) return false;
     return impl_->glyphFor(face, character).second != 0;
+}
+
+bool FontService::hasOwnCharacter(const FontMatch& font, char32_t character) {
+    if (font.source == FontSource::BuiltIn) return false;
+    LudmarkFontFace* face = impl_->face(font);
+    if (!face) return false;
+    return fontsModule().glyphIndex(face, static_cast<std::uint32_t>(character)) != 0;
 }
 
 const FontsModule& fontsModule() {
