@@ -317,12 +317,14 @@ struct FontService::Impl {
         return ink;
     }
 
-    // Where a glyph taken from another font than the line's stands: how far
-    // right of its place it is drawn and how far it advances, points, from
-    // its own advance at its scale.  A glyph of the line's font stands by
-    // that font's advance and kerning.  One taken from another font stands
-    // by that font's advance, scaled as it is drawn, and keeps its ink
-    // kFallbackGlyphClearance inside its place on either side: its font's
+    // Where a glyph stands in its place on a line: how far right of the
+    // place it is drawn and how far it advances, points, from its own
+    // advance at its scale, its ink kept `clear` inside the place on either
+    // side.  A glyph of the line's font stands by that font's advance and
+    // kerning; one beyond ASCII whose ink reaches past its advance (a hook,
+    // a stroke over the next letter: ƈ) keeps inside it.  One taken from
+    // another font stands by that font's advance, scaled as it is drawn, and
+    // keeps its ink kFallbackGlyphClearance inside its place: its font's
     // bearings are made for its own neighbours, and a hook or a bar that
     // reaches past them (or a glyph wider than its step) would run into the
     // next glyph of the line's font.
@@ -330,13 +332,23 @@ struct FontService::Impl {
         double shift = 0.0;
         double advance = 0.0;
     };
-    Place fallbackPlace(LudmarkFontFace* f, unsigned g, double scale, double advance) {
+    Place placeIn(LudmarkFontFace* f, unsigned g, double scale, double advance, double clear) {
         Place p{0.0, advance};
         if (const std::optional<Bounds> ink = glyphInk(f, g)) {
-            p.shift = std::max(0.0, kFallbackGlyphClearance - ink->minX * scale);
-            p.advance = std::max(advance, p.shift + ink->maxX * scale + kFallbackGlyphClearance);
+            p.shift = std::max(0.0, clear - ink->minX * scale);
+            p.advance = std::max(advance, p.shift + ink->maxX * scale + clear);
         }
         return p;
+    }
+    // The place of the glyph g of face f showing cp on a line of `font`;
+    // nothing where it stands as its font sets it (every ASCII character of
+    // the line's font).
+    std::optional<Place> placeOf(LudmarkFontFace* font, LudmarkFontFace* f, unsigned g, char32_t cp,
+                                 double scale, double advance) {
+        if (g == 0) return std::nullopt;
+        if (f != font) return placeIn(f, g, scale, advance, kFallbackGlyphClearance);
+        if (cp < 0x80) return std::nullopt;
+        return placeIn(f, g, scale, advance, 0.0);
     }
 
     // The glyph of cp in font, or in a font that has it when font lacks it.
@@ -452,7 +464,8 @@ std::optional<double> FontService::advanceWidth(const FontMatch& font, std::stri
         long advance = 0;
         if (module.glyph(f, g, &advance, nullptr, nullptr)) {
             const double own = static_cast<double>(advance) * scale;
-            w += f != face && g != 0 ? impl_->fallbackPlace(f, g, scale, own).advance : own;
+            const std::optional<Impl::Place> place = impl_->placeOf(face, f, g, cp, scale, own);
+            w += place ? place->advance : own;
         }
         prev = g;
         prevFace = f;
@@ -485,18 +498,19 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
         if (module.glyph(f, g, &advance, &sink, outlineStep)) {
             sink.close();
             const double own = static_cast<double>(advance) * scale;
-            if (f != face && g != 0) {
-                // Drawn at its own place: the outline just read moves right.
-                const Impl::Place place = impl_->fallbackPlace(f, g, scale, own);
-                for (std::size_t k = first; k < path.elements.size(); ++k) {
-                    PathElement& e = path.elements[k];
-                    if (e.kind == PathElement::Kind::Close) continue;
-                    e.x1 += place.shift;
-                    if (e.kind != PathElement::Kind::Curve) continue;
-                    e.x2 += place.shift;
-                    e.x3 += place.shift;
+            if (const std::optional<Impl::Place> place = impl_->placeOf(face, f, g, cp, scale, own)) {
+                // Drawn in its place: the outline just read moves right.
+                if (place->shift != 0.0) {
+                    for (std::size_t k = first; k < path.elements.size(); ++k) {
+                        PathElement& e = path.elements[k];
+                        if (e.kind == PathElement::Kind::Close) continue;
+                        e.x1 += place->shift;
+                        if (e.kind != PathElement::Kind::Curve) continue;
+                        e.x2 += place->shift;
+                        e.x3 += place->shift;
+                    }
                 }
-                x += place.advance;
+                x += place->advance;
             } else {
                 x += own;
             }

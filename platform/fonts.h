@@ -92,7 +92,8 @@ class FontService {
     // included, no tracking; the text is UTF-8.  A character the font lacks
     // comes from an installed font that has it, by that font's advance,
     // widened where its ink would stand within kFallbackGlyphClearance of
-    // either end of its place (lineOutline draws it so).  Nothing for malformed UTF-8
+    // either end of its place; a character beyond ASCII whose ink reaches
+    // past its advance is widened to hold it (lineOutline draws them so).  Nothing for malformed UTF-8
     // and for a built-in font: the drawing measures and draws the built-in
     // fonts itself (fontAdvanceWidth, fontLineOutline in render/builtin_outlines.h).
     std::optional<double> advanceWidth(const FontMatch& font, std::string_view text, double sizePt);
@@ -100,7 +101,8 @@ class FontService {
     // trackingPt added after every glyph.  Characters the font lacks come from
     // an installed font that has them, each standing in a place of its own
     // that holds its ink kFallbackGlyphClearance clear of its neighbours'
-    // places.  Empty for malformed UTF-8 and for a built-in font.
+    // places; a character beyond ASCII keeps its ink inside its advance.
+    // Empty for malformed UTF-8 and for a built-in font.
     OutlinePath lineOutline(const FontMatch& font, std::string_view text, double sizePt, double trackingPt);
     // True when the installed font, or an installed font that lineOutline
     // takes it from, has a glyph for the character; false for a built-in
