@@ -244,7 +244,7 @@ TEST_F(TextBeyondAsciiMade, CharactersFromAnotherFontStandApart) {
         {__LINE__, "QRCode", "γeZΧΨ ώμCΛ", "", "", true},
         {__LINE__, "Aztec", "ş īĦy5Ůū", "", "", true},
         {__LINE__, "Code One", "ƹƧƻƈW ǘƶƁ", "Courier", "", false},
-        {__LINE__, "QRCode", "ƈWĦy", "DejaVu Sans Mono", "", true},
+        {__LINE__, "QRCode", "W😀W😉n", "DejaVu Sans Mono", "", true},
         // Latin-1 letters OCR-A and OCR-B lack (é, ß) on a linear line.
         {__LINE__, "Code 128", "café Groß", "OCRA", "", true},
         {__LINE__, "Code 128", "café Groß", "OCRB", "", true},
