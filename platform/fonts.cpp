@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/font_list.h"
 #include "platform/fonts_module.h"
@@ -298,6 +299,58 @@ struct FontService::Impl {
         return found;
     }
 
+    // The ink of a glyph in font units, kept once found; nothing for a
+    // glyph without contours.
+    std::map<std::pair<LudmarkFontFace*, unsigned>, std::optional<Bounds>> inkOf;
+    std::optional<Bounds> glyphInk(LudmarkFontFace* f, unsigned g) {
+        const auto key = std::make_pair(f, g);
+        if (auto it = inkOf.find(key); it != inkOf.end()) return it->second;
+        OutlinePath path;
+        OutlineSink sink{&path, 1.0, 0.0, 0.0};
+        long advance = 0;
+        std::optional<Bounds> ink;
+        if (fontsModule().glyph(f, g, &advance, &sink, outlineStep)) {
+            sink.close();
+            if (!path.empty()) ink = path.tightBounds();
+        }
+        inkOf.emplace(key, ink);
+        return ink;
+    }
+
+    // Where a glyph stands in its place on a line: how far right of the
+    // place it is drawn and how far it advances, points, from its own
+    // advance at its scale, its ink kept `clear` inside the place on either
+    // side.  A glyph of the line's font stands by that font's advance and
+    // kerning; one beyond ASCII whose ink reaches past its advance (a hook,
+    // a stroke over the next letter: ƈ) keeps inside it.  One taken from
+    // another font stands by that font's advance, scaled as it is drawn, and
+    // keeps its ink kFallbackGlyphClearance inside its place: its font's
+    // bearings are made for its own neighbours, and a hook or a bar that
+    // reaches past them (or a glyph wider than its step) would run into the
+    // next glyph of the line's font.
+    struct Place {
+        double shift = 0.0;
+        double advance = 0.0;
+    };
+    Place placeIn(LudmarkFontFace* f, unsigned g, double scale, double advance, double clear) {
+        Place p{0.0, advance};
+        if (const std::optional<Bounds> ink = glyphInk(f, g)) {
+            p.shift = std::max(0.0, clear - ink->minX * scale);
+            p.advance = std::max(advance, p.shift + ink->maxX * scale + clear);
+        }
+        return p;
+    }
+    // The place of the glyph g of face f showing cp on a line of `font`;
+    // nothing where it stands as its font sets it (every ASCII character of
+    // the line's font).
+    std::optional<Place> placeOf(LudmarkFontFace* font, LudmarkFontFace* f, unsigned g, char32_t cp,
+                                 double scale, double advance) {
+        if (g == 0) return std::nullopt;
+        if (f != font) return placeIn(f, g, scale, advance, kFallbackGlyphClearance);
+        if (cp < 0x80) return std::nullopt;
+        return placeIn(f, g, scale, advance, 0.0);
+    }
+
     // The glyph of cp in font, or in a font that has it when font lacks it.
     std::pair<LudmarkFontFace*, unsigned> glyphFor(LudmarkFontFace* font, char32_t cp) {
         const FontsModule& module = fontsModule();
@@ -409,7 +462,11 @@ std::optional<double> FontService::advanceWidth(const FontMatch& font, std::stri
         if (prevFace == f && prev && g && module.kerning(f, prev, g, &kern))
             w += static_cast<double>(kern) * scale;
         long advance = 0;
-        if (module.glyph(f, g, &advance, nullptr, nullptr)) w += static_cast<double>(advance) * scale;
+        if (module.glyph(f, g, &advance, nullptr, nullptr)) {
+            const double own = static_cast<double>(advance) * scale;
+            const std::optional<Impl::Place> place = impl_->placeOf(face, f, g, cp, scale, own);
+            w += place ? place->advance : own;
+        }
         prev = g;
         prevFace = f;
     }
@@ -440,11 +497,27 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
         long advance = 0;
         if (module.glyph(f, g, &advance, &sink, outlineStep)) {
             sink.close();
+            const double own = static_cast<double>(advance) * scale;
+            if (const std::optional<Impl::Place> place = impl_->placeOf(face, f, g, cp, scale, own)) {
+                // Drawn in its place: the outline just read moves right.
+                if (place->shift != 0.0) {
+                    for (std::size_t k = first; k < path.elements.size(); ++k) {
+                        PathElement& e = path.elements[k];
+                        if (e.kind == PathElement::Kind::Close) continue;
+                        e.x1 += place->shift;
+                        if (e.kind != PathElement::Kind::Curve) continue;
+                        e.x2 += place->shift;
+                        e.x3 += place->shift;
+                    }
+                }
+                x += place->advance;
+            } else {
+                x += own;
+            }
             if (first < path.elements.size()) {
                 path.elements[first].glyphStart = true;
                 path.elements[first].character = cp;
             }
-            x += static_cast<double>(advance) * scale;
         }
         x += trackingPt;
         prev = g;
@@ -458,6 +531,13 @@ bool FontService::hasCharacter(const FontMatch& font, char32_t character) {
     LudmarkFontFace* face = impl_->face(font);
     if (!face) return false;
     return impl_->glyphFor(face, character).second != 0;
+}
+
+bool FontService::hasOwnCharacter(const FontMatch& font, char32_t character) {
+    if (font.source == FontSource::BuiltIn) return false;
+    LudmarkFontFace* face = impl_->face(font);
+    if (!face) return false;
+    return fontsModule().glyphIndex(face, static_cast<std::uint32_t>(character)) != 0;
 }
 
 const FontsModule& fontsModule() {

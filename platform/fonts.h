@@ -56,6 +56,11 @@ struct OutlinePath {
 
 enum class FontSource { Installed, BuiltIn };
 
+// How far, points, the ink of a character that another font stands in for
+// keeps inside its place on a line: at least as far from the ink of the
+// line's own glyphs beside it, whose ink keeps to their places.
+inline constexpr double kFallbackGlyphClearance = 0.25;
+
 // A font found by name.
 struct FontMatch {
     std::string requested;       // the name asked for
@@ -84,19 +89,28 @@ class FontService {
     std::optional<std::string> postScriptName(std::string_view name);
 
     // Advance width in points of the text set on one line at sizePt, kerning
-    // included, no tracking; the text is UTF-8.  Nothing for malformed UTF-8
+    // included, no tracking; the text is UTF-8.  A character the font lacks
+    // comes from an installed font that has it, by that font's advance,
+    // widened where its ink would stand within kFallbackGlyphClearance of
+    // either end of its place; a character beyond ASCII whose ink reaches
+    // past its advance is widened to hold it (lineOutline draws them so).  Nothing for malformed UTF-8
     // and for a built-in font: the drawing measures and draws the built-in
     // fonts itself (fontAdvanceWidth, fontLineOutline in render/builtin_outlines.h).
     std::optional<double> advanceWidth(const FontMatch& font, std::string_view text, double sizePt);
     // The glyph outlines of the text laid out on one line at sizePt, with
     // trackingPt added after every glyph.  Characters the font lacks come from
-    // an installed font that has them.  Empty for malformed UTF-8 and for a
-    // built-in font.
+    // an installed font that has them, each standing in a place of its own
+    // that holds its ink kFallbackGlyphClearance clear of its neighbours'
+    // places; a character beyond ASCII keeps its ink inside its advance.
+    // Empty for malformed UTF-8 and for a built-in font.
     OutlinePath lineOutline(const FontMatch& font, std::string_view text, double sizePt, double trackingPt);
     // True when the installed font, or an installed font that lineOutline
     // takes it from, has a glyph for the character; false for a built-in
     // font (the drawing knows its own characters) and when none has it.
     bool hasCharacter(const FontMatch& font, char32_t character);
+    // True when the installed font itself has a glyph for the character
+    // (no other font stands in for it); false for a built-in font.
+    bool hasOwnCharacter(const FontMatch& font, char32_t character);
 
     // The PostScript names of the installed outline fonts, family by family
     // (families in name order), each family's members from light to heavy and

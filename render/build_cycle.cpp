@@ -1862,6 +1862,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         return 1;
     };
     if (!shownCharactersDrawn(symbol)) return refused(BuildRefusal::kData);
+    if (!headerCharactersDrawn()) return refused(BuildRefusal::kDesign);
     // The page first: no height, size or text size a later refusal names
     // would build a design whose page no reader takes.
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);

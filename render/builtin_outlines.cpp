@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,22 @@ platform::OutlinePath standIn(platform::FontService& service, const StandIn& in,
         e.y3 += dy;
     }
     return path;
+}
+
+// The advance, points, of a character the stand-in font lacks, drawn from
+// an installed font that has it: that font's own advance at the scale the
+// stand-in draws it, widened where its ink would stand near its neighbours
+// (FontService::advanceWidth).  Nothing where the stand-in font has the
+// character, or no font has it: it takes one cell, as the set's own
+// characters do.
+std::optional<double> otherFontAdvance(platform::FontService& service, const StandIn& in, char32_t character,
+                                       double emPt) {
+    const platform::FontMatch font = service.findForDrawing(kStandInFont);
+    if (service.hasOwnCharacter(font, character) || !service.hasCharacter(font, character))
+        return std::nullopt;
+    std::string text;
+    platform::appendUtf8(text, character);
+    return service.advanceWidth(font, text, emPt * in.scale);
 }
 
 // A stand-in written at the origin of a built-in character (1/100000 pt),
@@ -573,6 +590,20 @@ CharacterPlan wideTextCharacterPlan(char32_t character, std::int64_t x, std::int
     plan.byte = 0;
     plan.character = character;
     platform::appendUtf8(plan.utf8, character);
+    // A character the stand-in (or the text's font) lacks is drawn from a
+    // font that has it, and advances as that font sets it: a cell is too
+    // narrow for many (a face, a wide Greek or Latin letter).
+    platform::FontService& service = platform::fonts();
+    std::optional<double> own;
+    if (plan.kind == CharacterPlan::Kind::StandIn) {
+        own = otherFontAdvance(service, standInOf(plan.set), character, plan.emPt);
+    } else if (plan.kind == CharacterPlan::Kind::Font) {
+        const platform::FontMatch font = service.findForDrawing(plan.font);
+        if (!service.hasOwnCharacter(font, character) && service.hasCharacter(font, character))
+            own = service.advanceWidth(font, plan.utf8, plan.sizePt);
+    }
+    if (own && rs.gCtexsizeX > 0.0)
+        plan.advance = static_cast<std::int32_t>(std::ceil(*own * kMicronsPerPoint / rs.gCtexsizeX));
     return plan;
 }
 
@@ -775,9 +806,11 @@ std::optional<double> fontAdvanceWidth(platform::FontService& service, const pla
     for (std::size_t i = 0; i < text.size();) {
         char32_t character = 0;
         const std::size_t n = builtinTextCharacterLength(text, i, character);
+        const std::optional<double> own =
+            n > 1 ? otherFontAdvance(service, kMainStandIn, character, sizePt) : std::nullopt;
         const double advance =
             n > 1 ? kCellAdvance : builtInAdvance(font, static_cast<unsigned char>(text[i]));
-        w += advance * kPointsPerMicrometre * sizePt / 10.0;
+        w += own ? *own : advance * kPointsPerMicrometre * sizePt / 10.0;
         i += n;
     }
     return w;
@@ -797,14 +830,17 @@ platform::OutlinePath fontLineOutline(platform::FontService& service, const plat
         i += n;
         if (n > 1) {
             // A character beyond ASCII: the main set has none, OCR-B stands
-            // in for it, one cell wide as every character of the set.
+            // in for it, one cell wide as every character of the set; one
+            // OCR-B lacks comes from a font that has it, as wide as that
+            // font sets it.
             platform::OutlinePath g = standIn(service, kMainStandIn, character, sizePt, x);
             if (!g.empty()) {
                 g.elements.front().glyphStart = true;
                 g.elements.front().character = character;
             }
             path.elements.insert(path.elements.end(), g.elements.begin(), g.elements.end());
-            x += kCellAdvance * toPoints + trackingPt;
+            const std::optional<double> own = otherFontAdvance(service, kMainStandIn, character, sizePt);
+            x += (own ? *own : kCellAdvance * toPoints) + trackingPt;
             continue;
         }
         if (isNibble(font, c)) {

@@ -1,10 +1,12 @@
 #include "render/font_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "platform/diagnostics.h"
 #include "platform/utf8.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
@@ -191,6 +193,21 @@ std::optional<std::size_t> characterNoFontHas(std::string_view text, std::string
         i += n > 1 ? n : 1;
     }
     return std::nullopt;
+}
+
+std::string characterNoFontHasMessage(std::string_view line, std::string_view text, std::size_t at,
+                                      std::string_view font, std::string_view wayOut) {
+    char32_t character = 0;
+    platform::decodeUtf8(text, at, character);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    std::string m(line);
+    m += " cannot show the character " + platform::quotedCharacterAt(text, at) + " (" + code +
+         "): no installed font has it (the line is set in ";
+    m += font;
+    m += "). Install a font that has it, ";
+    m += wayOut;
+    return m;
 }
 
 int TextSizeGC(std::int32_t, std::int32_t points) {

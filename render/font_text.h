@@ -68,6 +68,12 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
 // characters every route draws; an invisible one, as formatCharacterLength
 // in platform/utf8.h has them, shows nothing.)
 std::optional<std::size_t> characterNoFontHas(std::string_view text, std::string_view font);
+// The refusal of such a character, at place `at` of `text`, on `line` ("The
+// text line", "The header line") set in `font`: the character as the user
+// can read it with its code point (it may show nothing), and `wayOut`, what
+// the user can change besides installing a font.
+std::string characterNoFontHasMessage(std::string_view line, std::string_view text, std::size_t at,
+                                      std::string_view font, std::string_view wayOut);
 
 // ds.gCtexsize = points / 10 x Siz / 100 in single precision.  Returns 0.
 int TextSizeGC(std::int32_t ignored, std::int32_t points);

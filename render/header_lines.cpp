@@ -16,6 +16,7 @@
 #include "render/render_state.h"
 #include "render/symbol_widths.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/units.h"
@@ -377,6 +378,18 @@ double askedHeaderRoom(std::int32_t ts) {
 
 void keepAskedHeader(std::string_view text) {
     rs.askedHeader = std::string(text);
+}
+
+bool headerCharactersDrawn() {
+    if (ds.HaTex != 2) return true;
+    const std::string text = askedHeaderText();
+    const std::string font = fontName(ds.fontBelow);
+    const auto at = characterNoFontHas(text, font);
+    if (!at) return true;
+    if (!rs.quietBuildRefusals)
+        showText(
+            characterNoFontHasMessage("The header line", text, *at, font, "or leave it out of the header."));
+    return false;
 }
 
 std::optional<double> headerInkBottom(std::int32_t ts) {

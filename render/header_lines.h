@@ -45,6 +45,11 @@ double askedHeaderRoom(std::int32_t ts);
 // write theirs into chHeadCode, over the one typed, which is drawn above it.
 void keepAskedHeader(std::string_view text);
 
+// Whether every character of the header typed (HaTex 2) can be drawn in the
+// font it is set in (characterNoFontHas): false, told unless build refusals
+// are kept quiet, naming the first one no installed font has.
+bool headerCharactersDrawn();
+
 // Where the header lines drawCodebars draws over the design's symbol would
 // ink lowest, points in the drawing's coordinates (the line offset a box or
 // bearer line and the inset make), laid out and not drawn; nothing where

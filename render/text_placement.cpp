@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/diagnostics.h"
 #include "platform/utf8.h"
 #include "render/block_text_lines.h"
 #include "render/colour_ops.h"
@@ -489,15 +487,10 @@ bool shownCharactersDrawn(const GlyphSymbol& symbol) {
     const std::string font = fontName(ds.fontBelow);
     const auto at = characterNoFontHas(text, font);
     if (!at) return true;
-    if (!rs.quietBuildRefusals) {
-        char32_t character = 0;
-        platform::decodeUtf8(text, *at, character);
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-        showText("The text line cannot show the character " + platform::quotedCharacterAt(text, *at) + " (" +
-                 code + "): no installed font has it (the line is set in " + font +
-                 "). Install a font that has it, or leave it out of the data.");
-    }
+    if (!rs.quietBuildRefusals)
+        showText(characterNoFontHasMessage("The text line", text, *at, font,
+                                           "or leave it out of the data. The noHumans option leaves the "
+                                           "text line out."));
     return false;
 }
 
