@@ -29,6 +29,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/export_kinds.h"
@@ -698,9 +699,15 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
     pstrSet(templ,
             importTemplateFor(pstrView({reinterpret_cast<const unsigned char*>(ds.serPos), kTextSize})));
     DeferredPreview preview(tempPath);
-    // A record of the types that carry an add-on of their own takes it after
-    // a '|'; one without takes the run's (the page's), never the last record's.
-    const bool ownAddOns =
+    // A record of the types that take an add-on or option text takes it
+    // after its first '|' that no backslash escapes, as `make --data` takes
+    // the same text; one without takes the run's (the page's), never the
+    // last record's.  (A DataBar composite part stays in the data, where the
+    // build looks for it.)
+    const bool ownAddOns = takesAddOnText(ds.code, ds.variation1);
+    // The types whose add-on gives its symbol another page: a refusal of the
+    // design for one add-on leaves the records of another to be made.
+    const bool addOnPages =
         isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA});
     const std::string runAddOn(textOf(ds.chAddCode));
     const std::string runItemAddOn(ds.labelParts[0] ? textOf(ds.labelParts[0]->addOnText)
@@ -744,7 +751,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         LabelItem* item = ds.labelParts[0];
         if (ownAddOns) {
             std::string_view addOn = runAddOn, itemAddOn = runItemAddOn;
-            if (const auto bar = code.find('|'); bar != std::string_view::npos) {
+            if (const auto bar = addOnBarPosition(code); bar != std::string_view::npos) {
                 addOn = itemAddOn = code.substr(bar + 1);
                 code = code.substr(0, bar);
             }
@@ -794,7 +801,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
                 refusedFor.push_back(ds.len2);
                 // Without add-ons of their own, the records after it are all
                 // like it: the run ends here.
-                if (!ownAddOns) {
+                if (!addOnPages) {
                     tally.stopped = true;
                     break;
                 }
