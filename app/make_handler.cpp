@@ -14,7 +14,6 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
-#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "symbology/linear/upc.h"
@@ -233,22 +232,6 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
                 refuse(refusal);
                 return;
             }
-    }
-    // A DataBar composite part typed after the data's '|' (or given as the
-    // add-on text) goes back behind the data, as the windows and an import
-    // record hold it: the file's title and options line name the whole data,
-    // from which the same symbol is made again, however it was made first.
-    if (ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1) && ds.len2 > 0 &&
-        addOnBarPosition(textOf(ds.chMainCode)) == std::string_view::npos) {
-        std::string data(textOf(ds.chMainCode)), shown(textOf(ds.chMainCode2));
-        const std::string composite = "|" + std::string(textOf(ds.chAddCode));
-        if (copyText(ds.chMainCode, data + composite) && copyText(ds.chMainCode2, shown + composite)) {
-            ds.chAddCode[0] = ds.chAddCode2[0] = 0;
-            ds.len2 = ds.len22 = 0;
-        } else {
-            copyText(ds.chMainCode, data);
-            copyText(ds.chMainCode2, shown);
-        }
     }
     // One code: as Generate on the data page, no serial value or import
     // template may stand in for the event's data in the label item.

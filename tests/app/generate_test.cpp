@@ -19,6 +19,7 @@
 #include "production/batch_run.h"
 #include "production/import_run.h"
 #include "production/production_state.h"
+#include "production/script_names.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/render_state.h"
@@ -324,6 +325,30 @@ TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
     doOKButton();
     EXPECT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(written().size(), 1u);
+}
+
+// A DataBar composite part typed after the data's '|', or into the add-on
+// field, is named with the data in the file's options line, as
+// `make --data` and an import record of the same text name it.
+TEST_F(GenerateSerial, TheDataPageNamesADataBarCompositePartWithItsData) {
+    const std::string whole = "53080539723641|(02)41938864237485(21)X";
+    for (const bool inAddOnField : {false, true}) {
+        SCOPED_TRACE(inAddOnField);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        ds.background = 0;
+        parseCodeType("Databar 14");
+        ds.tool = 2;
+        ds.ill = 1115;  // PDF
+        fields_[255002].setText(inAddOnField ? "53080539723641" : whole);
+        fields_[255001].setText(inAddOnField ? "(02)41938864237485(21)X" : "");
+        doOKButton();
+        EXPECT_TRUE(prompter_.shown().empty());
+        const std::set<std::string> names = written();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(*names.begin(), "Databar-14-53080539723641~(02)41938864237485(21)X.PDF");
+        const std::string pdf = test::slurpFile(out_ / *names.begin());
+        EXPECT_NE(pdf.find("data:\"" + whole + "\",colour:"), std::string::npos);
+    }
 }
 
 // Generate on the data page refuses what the command line refuses, with the

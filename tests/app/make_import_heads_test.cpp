@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ TEST_F(MakeImportHeads, MakeAndAOneRecordImportWriteOneFileWithOneHead) {
         {"Databar 14", "53080539723641|(02)41938864237485(21)X", "53080539723641|(02)41938864237485(21)X",
          false, true},
         {"DataBar Limited", "0501234567890|(21)A1", "0501234567890|(21)A1", false, false},
-        {"DataBar Expanded", "(01)09501101020917(10)AB12|(21)X7", "(01)09501101020917(10)AB12|(21)X7", false, true},
+        {"DataBar Expanded", "(01)09501101020917(10)AB12|(21)X7", "(01)09501101020917(10)AB12|(21)X7", false,
+         true},
         // An add-on is a symbol of its own, an option text no data: the data
         // alone is named, in the form a make of it is named by.
         {"EAN 13", "501234567890|12", "501234567890", true, true},
@@ -140,6 +142,34 @@ TEST_F(MakeImportHeads, MakeAndAOneRecordImportWriteOneFileWithOneHead) {
                     EXPECT_TRUE(passes("imported/" + made.begin()->first));
                 }
             }
+        }
+    }
+}
+
+// A DataBar composite part typed after the data's '|' or given as the add-on
+// text, to make or to an import run for its records: one file, whose head
+// names the composite part with the data.
+TEST_F(MakeImportHeads, ACompositePartIsNamedWithItsDataHoweverItIsGiven) {
+    const std::string data = "(01)09501101020917(10)AB12", composite = "(21)X7";
+    std::ofstream(dir_ / "whole.csv", std::ios::binary | std::ios::trunc) << data << "|" << composite << "\n";
+    std::ofstream(dir_ / "data.csv", std::ios::binary | std::ios::trunc) << data << "\n";
+    const std::vector<std::vector<std::string>> forms = {
+        {"--data", data + "|" + composite},
+        {"--data", data, "--addon", composite},
+        {"--import", "commas,whole.csv,0,1,1,0,1", "--template", "<<1>>"},
+        {"--import", "commas,data.csv,0,1,1,0,1", "--template", "<<1>>", "--addon", composite},
+    };
+    for (const std::string save : {"eps", "pdf"}) {
+        SCOPED_TRACE(save);
+        std::optional<Files> first;
+        for (std::vector<std::string> form : forms) {
+            SCOPED_TRACE(form[0] + " " + form[1]);
+            form.insert(form.begin(), {"--type", "DataBar Expanded", "--save", save});
+            const Files files = run(form, "out");
+            ASSERT_EQ(files.size(), 1u);
+            EXPECT_EQ(headerValue(files.begin()->second, "data:\"", "\",colour:"), data + "|" + composite);
+            if (!first) first = files;
+            EXPECT_TRUE(files == *first) << files.begin()->first;
         }
     }
 }
