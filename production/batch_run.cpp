@@ -749,15 +749,39 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         }
         std::string_view code = textOf(built);
         LabelItem* item = ds.labelParts[0];
+        // The option text the design holds, where a record's own stands in
+        // for it during its build alone: the records without one go on with
+        // the design's, as its builds left it (a size given up stays so).
+        struct HeldOption {
+            std::string text, shown, item;
+            std::int64_t length, shownLength;
+        };
+        std::optional<HeldOption> heldOption;
+        const auto restoreOption = [&heldOption] {
+            if (!heldOption) return;
+            copyText(ds.chAddCode, heldOption->text);
+            copyText(ds.chAddCode2, heldOption->shown);
+            ds.len2 = heldOption->length;
+            ds.len22 = heldOption->shownLength;
+            if (LabelItem* held = ds.labelParts[0]) copyText(held->addOnText, heldOption->item);
+            heldOption.reset();
+        };
         if (ownAddOns) {
-            std::string_view addOn = runAddOn, itemAddOn = runItemAddOn;
-            if (const auto bar = addOnBarPosition(code); bar != std::string_view::npos) {
-                addOn = itemAddOn = code.substr(bar + 1);
-                code = code.substr(0, bar);
+            const auto bar = addOnBarPosition(code);
+            if (addOnPages || bar != std::string_view::npos) {
+                std::string_view addOn = runAddOn, itemAddOn = runItemAddOn;
+                if (bar != std::string_view::npos) {
+                    addOn = itemAddOn = code.substr(bar + 1);
+                    code = code.substr(0, bar);
+                }
+                if (!addOnPages)
+                    heldOption = HeldOption{
+                        std::string(textOf(ds.chAddCode)), std::string(textOf(ds.chAddCode2)),
+                        item ? std::string(textOf(item->addOnText)) : std::string(), ds.len2, ds.len22};
+                copyText(ds.chAddCode, addOn);
+                ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+                if (item) copyText(item->addOnText, itemAddOn);
             }
-            copyText(ds.chAddCode, addOn);
-            ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
-            if (item) copyText(item->addOnText, itemAddOn);
         }
         ds.len1 = ds.len11 = static_cast<std::int64_t>(code.size());
         if (item) {
@@ -802,6 +826,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
                 // Without add-ons of their own, the records after it are all
                 // like it: the run ends here.
                 if (!addOnPages) {
+                    restoreOption();
                     tally.stopped = true;
                     break;
                 }
@@ -820,6 +845,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
                 if (ok) exportCode(report);
             }
         }
+        restoreOption();
         // The empty read at the end of a file whose last line has its end is
         // no line.  Past a refusal of the design, only a record made moves it.
         if (ds.showDia == 1 && (tally.designLine == 0 || made))

@@ -67,7 +67,10 @@ class MakeImportHeads : public ::testing::Test {
         args.insert(args.end(), {"--folder", folder});
         const test::CliRun r = test::runLudmark(dir_, args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        // Nothing told but a run's progress.
+        std::istringstream err(r.err);
+        for (std::string line; std::getline(err, line);)
+            EXPECT_TRUE(line.starts_with("Alert: Importing codes: ")) << line;
         Files files;
         for (const auto& entry : fs::directory_iterator(dir_ / folder))
             files[entry.path().filename().string()] = withoutDate(test::slurpFile(entry.path()));
@@ -172,6 +175,25 @@ TEST_F(MakeImportHeads, ACompositePartIsNamedWithItsDataHoweverItIsGiven) {
             EXPECT_TRUE(files == *first) << files.begin()->first;
         }
     }
+}
+
+// A record's own option text is its alone: the record after it is made with
+// the run's, as `make` makes each of them.
+TEST_F(MakeImportHeads, ARecordsOwnOptionTextIsNotTheNextRecords) {
+    std::ofstream(dir_ / "two.csv", std::ios::binary | std::ios::trunc) << "ABC123|3\nDEF456\n";
+    const Files run2 = run({"--type", "Code 39", "--addon", "2.5", "--import", "commas,two.csv,0,1,1,0,2",
+                            "--template", "<<1>>", "--save", "eps"},
+                           "run");
+    Files alone = run({"--type", "Code 39", "--data", "ABC123|3", "--save", "eps"}, "one");
+    const Files second =
+        run({"--type", "Code 39", "--data", "DEF456", "--addon", "2.5", "--save", "eps"}, "one");
+    alone.insert(second.begin(), second.end());
+    EXPECT_EQ(alone.size(), 2u);
+    EXPECT_TRUE(run2 == alone);
+    // The ratios differ, so the files would tell a ratio carried over.
+    const Files other =
+        run({"--type", "Code 39", "--data", "DEF456", "--addon", "3", "--save", "eps"}, "one");
+    EXPECT_NE(other.begin()->second, second.begin()->second);
 }
 
 }  // namespace
