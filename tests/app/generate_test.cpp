@@ -351,6 +351,31 @@ TEST_F(GenerateSerial, TheDataPageNamesADataBarCompositePartWithItsData) {
     }
 }
 
+// A serial run of DataBar with a composite part in the add-on field names it
+// after each number in the files' options lines, as make names each number
+// with it.
+TEST_F(GenerateSerial, ASerialRunNamesEachNumbersCompositePart) {
+    parseCodeType("Databar 14");
+    ds.tool = 2;
+    ds.ill = 1115;  // PDF
+    fields_[255013].setText("13");
+    fields_[255010].setText("0501234567890");
+    fields_[255011].setText("0501234567891");
+    fields_[255012].setText("1");
+    fields_[255001].setText("(21)X7");
+    doOKButton();
+    EXPECT_TRUE(prompter_.shown().empty());
+    const std::set<std::string> names = written();
+    ASSERT_EQ(names.size(), 2u);
+    std::set<std::string> named;
+    for (const std::string& name : names) {
+        const std::string pdf = test::slurpFile(out_ / name);
+        const std::size_t from = pdf.find("data:\"") + 6;
+        named.insert(pdf.substr(from, pdf.find("\",colour:") - from));
+    }
+    EXPECT_EQ(named, (std::set<std::string>{"0501234567890|(21)X7", "0501234567891|(21)X7"}));
+}
+
 // Generate on the data page refuses what the command line refuses, with the
 // same messages: no data, an add-on of another length, a bar-width reduction
 // that leaves no bar, a size at which the add-on stands beside no main bar.
