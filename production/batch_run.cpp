@@ -29,7 +29,6 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
-#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/export_kinds.h"
@@ -699,15 +698,9 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
     pstrSet(templ,
             importTemplateFor(pstrView({reinterpret_cast<const unsigned char*>(ds.serPos), kTextSize})));
     DeferredPreview preview(tempPath);
-    // A record of the types that take an add-on or option text takes it
-    // after its first '|' that no backslash escapes, as `make --data` takes
-    // the same text; one without takes the run's (the page's), never the
-    // last record's.  (A DataBar composite part stays in the data, where the
-    // build looks for it.)
-    const bool ownAddOns = takesAddOnText(ds.code, ds.variation1);
-    // The types whose add-on gives its symbol another page: a refusal of the
-    // design for one add-on leaves the records of another to be made.
-    const bool addOnPages =
+    // A record of the types that carry an add-on of their own takes it after
+    // a '|'; one without takes the run's (the page's), never the last record's.
+    const bool ownAddOns =
         isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA});
     const std::string runAddOn(textOf(ds.chAddCode));
     const std::string runItemAddOn(ds.labelParts[0] ? textOf(ds.labelParts[0]->addOnText)
@@ -749,39 +742,15 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         }
         std::string_view code = textOf(built);
         LabelItem* item = ds.labelParts[0];
-        // The option text the design holds, where a record's own stands in
-        // for it during its build alone: the records without one go on with
-        // the design's, as its builds left it (a size given up stays so).
-        struct HeldOption {
-            std::string text, shown, item;
-            std::int64_t length, shownLength;
-        };
-        std::optional<HeldOption> heldOption;
-        const auto restoreOption = [&heldOption] {
-            if (!heldOption) return;
-            copyText(ds.chAddCode, heldOption->text);
-            copyText(ds.chAddCode2, heldOption->shown);
-            ds.len2 = heldOption->length;
-            ds.len22 = heldOption->shownLength;
-            if (LabelItem* held = ds.labelParts[0]) copyText(held->addOnText, heldOption->item);
-            heldOption.reset();
-        };
         if (ownAddOns) {
-            const auto bar = addOnBarPosition(code);
-            if (addOnPages || bar != std::string_view::npos) {
-                std::string_view addOn = runAddOn, itemAddOn = runItemAddOn;
-                if (bar != std::string_view::npos) {
-                    addOn = itemAddOn = code.substr(bar + 1);
-                    code = code.substr(0, bar);
-                }
-                if (!addOnPages)
-                    heldOption = HeldOption{
-                        std::string(textOf(ds.chAddCode)), std::string(textOf(ds.chAddCode2)),
-                        item ? std::string(textOf(item->addOnText)) : std::string(), ds.len2, ds.len22};
-                copyText(ds.chAddCode, addOn);
-                ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
-                if (item) copyText(item->addOnText, itemAddOn);
+            std::string_view addOn = runAddOn, itemAddOn = runItemAddOn;
+            if (const auto bar = code.find('|'); bar != std::string_view::npos) {
+                addOn = itemAddOn = code.substr(bar + 1);
+                code = code.substr(0, bar);
             }
+            copyText(ds.chAddCode, addOn);
+            ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+            if (item) copyText(item->addOnText, itemAddOn);
         }
         ds.len1 = ds.len11 = static_cast<std::int64_t>(code.size());
         if (item) {
@@ -825,8 +794,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
                 refusedFor.push_back(ds.len2);
                 // Without add-ons of their own, the records after it are all
                 // like it: the run ends here.
-                if (!addOnPages) {
-                    restoreOption();
+                if (!ownAddOns) {
                     tally.stopped = true;
                     break;
                 }
@@ -845,7 +813,6 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
                 if (ok) exportCode(report);
             }
         }
-        restoreOption();
         // The empty read at the end of a file whose last line has its end is
         // no line.  Past a refusal of the design, only a record made moves it.
         if (ds.showDia == 1 && (tally.designLine == 0 || made))

@@ -106,13 +106,7 @@ TEST_F(MakeImportHeads, MakeAndAOneRecordImportWriteOneFileWithOneHead) {
         // alone is named, in the form a make of it is named by.
         {"EAN 13", "501234567890|12", "501234567890", true, true},
         {"UPC A", "01234567890|12345", "01234567890", true, true},
-        {"UPC E", "01200000345|12", "01200000345", true, true},
         {"ISBN-13", "978030640615|12345", "978030640615", true, true},
-        {"Code 39", "ABC123|2.5", "ABC123", true, true},
-        {"Telepen", "123456|2", "123456", false, false},
-        {"GS1 Databar Coupon Code", "811012345678901234|4", "811012345678901234", false, false},
-        // A bar the backslash escapes is data; the first bare one parts it.
-        {"QRCode", "a\\|b|M", "a\\|b", false, true},
     };
     for (const HeadCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.data);
@@ -175,25 +169,6 @@ TEST_F(MakeImportHeads, ACompositePartIsNamedWithItsDataHoweverItIsGiven) {
             EXPECT_TRUE(files == *first) << files.begin()->first;
         }
     }
-}
-
-// A record's own option text is its alone: the record after it is made with
-// the run's, as `make` makes each of them.
-TEST_F(MakeImportHeads, ARecordsOwnOptionTextIsNotTheNextRecords) {
-    std::ofstream(dir_ / "two.csv", std::ios::binary | std::ios::trunc) << "ABC123|3\nDEF456\n";
-    const Files run2 = run({"--type", "Code 39", "--addon", "2.5", "--import", "commas,two.csv,0,1,1,0,2",
-                            "--template", "<<1>>", "--save", "eps"},
-                           "run");
-    Files alone = run({"--type", "Code 39", "--data", "ABC123|3", "--save", "eps"}, "one");
-    const Files second =
-        run({"--type", "Code 39", "--data", "DEF456", "--addon", "2.5", "--save", "eps"}, "one");
-    alone.insert(second.begin(), second.end());
-    EXPECT_EQ(alone.size(), 2u);
-    EXPECT_TRUE(run2 == alone);
-    // The ratios differ, so the files would tell a ratio carried over.
-    const Files other =
-        run({"--type", "Code 39", "--data", "DEF456", "--addon", "3", "--save", "eps"}, "one");
-    EXPECT_NE(other.begin()->second, second.begin()->second);
 }
 
 }  // namespace
