@@ -391,7 +391,7 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
             ds.chMainCode2[end] = '\0';
             trim32(ds.chMainCode2, sizeof ds.chMainCode2);
             emit("%%Creator: " + std::string(kCreator) + "\r%%Title: " + std::string(textOf(ds.chMainCode2)) +
-                 "\r");
+                 compositePartNamed() + "\r");
         }
     }
     saveAutoFormatData(0);

@@ -19,6 +19,7 @@
 #include "production/batch_run.h"
 #include "production/import_run.h"
 #include "production/production_state.h"
+#include "production/script_names.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/file_names.h"
@@ -327,6 +328,55 @@ TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
     doOKButton();
     EXPECT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(written().size(), 1u);
+}
+
+// A DataBar composite part typed after the data's '|', or into the add-on
+// field, is named with the data in the file's options line, as
+// `make --data` and an import record of the same text name it.
+TEST_F(GenerateSerial, TheDataPageNamesADataBarCompositePartWithItsData) {
+    const std::string whole = "53080539723641|(02)41938864237485(21)X";
+    for (const bool inAddOnField : {false, true}) {
+        SCOPED_TRACE(inAddOnField);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        ds.background = 0;
+        parseCodeType("Databar 14");
+        ds.tool = 2;
+        ds.ill = 1115;  // PDF
+        fields_[255002].setText(inAddOnField ? "53080539723641" : whole);
+        fields_[255001].setText(inAddOnField ? "(02)41938864237485(21)X" : "");
+        doOKButton();
+        EXPECT_TRUE(prompter_.shown().empty());
+        const std::set<std::string> names = written();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(*names.begin(), "Databar-14-53080539723641~(02)41938864237485(21)X.PDF");
+        const std::string pdf = test::slurpFile(out_ / *names.begin());
+        EXPECT_NE(pdf.find("data:\"" + whole + "\",colour:"), std::string::npos);
+    }
+}
+
+// A serial run of DataBar with a composite part in the add-on field names it
+// after each number in the files' options lines, as make names each number
+// with it.
+TEST_F(GenerateSerial, ASerialRunNamesEachNumbersCompositePart) {
+    parseCodeType("Databar 14");
+    ds.tool = 2;
+    ds.ill = 1115;  // PDF
+    fields_[255013].setText("13");
+    fields_[255010].setText("0501234567890");
+    fields_[255011].setText("0501234567891");
+    fields_[255012].setText("1");
+    fields_[255001].setText("(21)X7");
+    doOKButton();
+    EXPECT_TRUE(prompter_.shown().empty());
+    const std::set<std::string> names = written();
+    ASSERT_EQ(names.size(), 2u);
+    std::set<std::string> named;
+    for (const std::string& name : names) {
+        const std::string pdf = test::slurpFile(out_ / name);
+        const std::size_t from = pdf.find("data:\"") + 6;
+        named.insert(pdf.substr(from, pdf.find("\",colour:") - from));
+    }
+    EXPECT_EQ(named, (std::set<std::string>{"0501234567890|(21)X7", "0501234567891|(21)X7"}));
 }
 
 // Generate on the data page refuses what the command line refuses, with the

@@ -6,6 +6,7 @@
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
@@ -67,6 +68,47 @@ TEST_F(OptionsComment, DataIsCutToItsLengthInPlace) {
     ds.len1 = 13;
     optionsCommentLine();
     EXPECT_STREQ(ds.chMainCode2, "5012345678900");
+}
+
+// A DataBar composite part the design holds apart from its data is named
+// after it, with its '|'; nowhere else, and never twice.
+TEST_F(OptionsComment, ADataBarCompositePartHeldApartIsNamedWithTheData) {
+    struct Row {
+        int line;
+        std::int32_t code, variation;
+        const char* data;
+        const char* apart;
+        const char* named;  // the data as the line names it
+    };
+    const Row rows[] = {
+        {__LINE__, CodeType::kDataBar, DataBarVariation::kOmnidirectional, "0501234567890", "(21)A1",
+         "0501234567890|(21)A1"},
+        {__LINE__, CodeType::kDataBar, DataBarVariation::kExpanded, "(01)09501101020917", "(10)X",
+         "(01)09501101020917|(10)X"},
+        // Already in the data (an import record, the windows' data field).
+        {__LINE__, CodeType::kDataBar, DataBarVariation::kLimited, "0501234567890|(21)A1", "(21)A1",
+         "0501234567890|(21)A1"},
+        // A bar the backslash escapes is data: the part still follows.
+        {__LINE__, CodeType::kDataBar, DataBarVariation::kExpanded, "(91)A\\|B", "(21)C", "(91)A\\|B|(21)C"},
+        // Bytes beyond ASCII are '-', as in the data.
+        {__LINE__, CodeType::kDataBar, DataBarVariation::kOmnidirectional, "0501234567890", "(21)\xC3\xA9",
+         "0501234567890|(21)--"},
+        // Segments a row, an EAN add-on, an option text: no data.
+        {__LINE__, CodeType::kDataBar, DataBarVariation::kExpandedStacked, "(01)09501101020917", "4",
+         "(01)09501101020917"},
+        {__LINE__, CodeType::kEan13, 0, "501234567890", "12", "501234567890"},
+        {__LINE__, CodeType::kQrCode, 0, "Hello", "M", "Hello"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        design("T", r.data);
+        ds.code = r.code;
+        ds.variation1 = r.variation;
+        copyText(ds.chAddCode2, r.apart);
+        const std::string line = optionsCommentLine();
+        const std::size_t from = line.find("data:\"") + 6;
+        EXPECT_EQ(line.substr(from, line.find("\",colour:") - from), r.named);
+    }
 }
 
 }  // namespace
