@@ -371,14 +371,12 @@ Code128Text interpretCode128(const Code128Reading& r) {
             codeSet(v, v == 101 ? 'A' : v == 100 ? 'B' : 'C');
             continue;
         } else if (v == 102) {
-            // FNC1 before any data marks GS1-128; elsewhere it is data.  One
-            // more before any data carries nothing, and is typed again for
-            // the rebuild.
-            if (anyData) {
+            // FNC1 first of all marks GS1-128; any other is data, which a
+            // reader passes on as GS: one more right after the first too.
+            if (anyData || out.gs1) {
+                anyData = true;
                 out.data += static_cast<char>(134);
                 out.shown += "<FNC1>";
-                out.typed += "\\1";
-            } else if (out.gs1) {
                 out.typed += "\\1";
             } else {
                 out.gs1 = true;
@@ -487,14 +485,12 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
             if (k + 1 < end && v[k + 1] < 96) {
                 // FNC4 and a data character of the same set: the byte of 128 more.
                 byte(dataByte(v[++k], set) + 128);
-            } else if (set == 'A') {
+            } else {
                 // An FNC4 that governs no data character after it (the last
-                // character, or one of two in a row, which latch): value
-                // 101 as typed, which is FNC4 in set A.
+                // character, or one of two in a row, which latch): FNC4 as
+                // typed, which the build draws in the set in force.
                 t += "\\4";
                 digitRun = 0;
-            } else {
-                return std::nullopt;
             }
         } else if (c == 99 || c == 100 || c == 101) {
             set = c == 99 ? 'C' : c == 100 ? 'B' : 'A';
@@ -528,7 +524,8 @@ void decodeCode128() {
     if (text.gs1) ds.code = CodeType::kGs1128;
     // Data after a leading FNC1 that no GS1-128 build takes (none at all, or
     // bytes beyond ASCII) is rebuilt as the Code 128 data it is.
-    if (text.gs1 && (text.data.empty() || text.beyondAscii)) {
+    const bool noData = text.data.find_first_not_of(static_cast<char>(134)) == std::string::npos;
+    if (text.gs1 && (noData || text.beyondAscii)) {
         ds.code = CodeType::kCode128;
         typed = "\\1" + typed;
     }
