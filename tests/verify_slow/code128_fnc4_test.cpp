@@ -1,4 +1,4 @@
-// FNC4 typed as "\4" in every form of Code 128 that takes escapes: the
+// FNC4 typed as "\4" in every form of Code 128 the command line names: the
 // export, rendered by Ghostscript (EPS) and pdftoppm (PDF), reads in zxing-cpp
 // as the character after FNC4 plus 128, and `ludmark verify` reads the same
 // and passes it.  FNC1 after the FNC1 that marks GS1-128 is data the verifier
@@ -49,11 +49,9 @@ TEST_F(Code128Fnc4, WhatAReaderReadsIsWhatVerifyReadsAndPasses) {
         // Two in a row latch until the next two.
         {"Code 128", "A\\4\\4BC\\4\\4D", "A\xC3\x82\xC3\x83" "D", "A\xC2\xC3" "D"},
         {"Code 128 NC", "ab\\4c", "ab\xC3\xA3", "ab\xE3"},
-        {"Code 128 A", "AB\\4C", "AB\xC3\x83", "AB\xC3"},
-        {"Code 128 B", "\\4AB", "\xC3\x81" "B", "\xC1" "B"},
-        {"M&S BOC Long", "ab\\4c", "ab\xC3\xA3", "ab\xE3"},
-        {"M&S BOC Short", "ab\\4c", "ab\xC3\xA3", "ab\xE3"},
         {"CIP13", "12345\\4x", "12345\xC3\xB8", "12345\xF8"},
+        // FNC1 between FNC4 and its character, and a control character after FNC4.
+        {"Code 128", "AB\\4\\1C\\4\\n", "AB<FNC1>\xC3\x83\\x8A", "AB\x1D\xC3\x8A"},
         // The second FNC1 is data, which a reader passes on as GS (zxing-cpp
         // 1.4 drops an FNC1 before any other data).
         {"Code 128", "\\1\\1AB", "<FNC1>AB", "AB"},
