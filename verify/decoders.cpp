@@ -435,13 +435,8 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
         if (pairs < 2 || (k < end && v[k] != 100)) return std::nullopt;
     }
     auto escape = [](char s) { return std::string{'\\', static_cast<char>(s - 'A' + 'a')}; };
-    // The escape of the set change to `value`'s set; a CODE A that ends the
-    // data as the value 101 itself, the same character, which the build
-    // takes where it takes no data of set changes alone.
-    auto setChange = [&](std::int32_t value, std::size_t at) {
-        if (value == 101 && at + 1 == end) return std::string("\\4");
-        return escape(value == 99 ? 'C' : value == 100 ? 'B' : 'A');
-    };
+    // The escape of the set change to `value`'s set.
+    auto setChange = [&](std::int32_t value) { return escape(value == 99 ? 'C' : value == 100 ? 'B' : 'A'); };
     // Digits in a row outside set C, which the choice of sets would put in set C.
     int digitRun = 0;
     auto byte = [&](int b) {
@@ -475,7 +470,7 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
                 t += "\\1";
             } else {
                 set = c == 100 ? 'B' : 'A';
-                t += setChange(c, k);
+                t += setChange(c);
             }
             digitRun = 0;
             continue;
@@ -486,15 +481,19 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
                 // FNC4 and a data character of the same set: the byte of 128 more.
                 byte(dataByte(v[++k], set) + 128);
             } else {
-                // An FNC4 that governs no data character after it (the last
-                // character, or one of two in a row, which latch): FNC4 as
-                // typed, which the build draws in the set in force.
+                // FNC4s that govern no data character, up to the end of the
+                // data: FNC4 as typed, which the build draws in the set in
+                // force where no data character follows.  The build writes
+                // no other FNC4 (it latches nothing: it writes FNC4 before
+                // each character it applies to).
+                for (std::size_t j = k; j < end; ++j)
+                    if (v[j] != c) return std::nullopt;
                 t += "\\4";
                 digitRun = 0;
             }
         } else if (c == 99 || c == 100 || c == 101) {
             set = c == 99 ? 'C' : c == 100 ? 'B' : 'A';
-            t += setChange(c, k);
+            t += setChange(c);
             digitRun = 0;
         } else if (c == 102 || c == 97 || c == 96) {
             t += c == 102 ? "\\1" : c == 97 ? "\\2" : "\\3";
