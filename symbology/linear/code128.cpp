@@ -373,8 +373,8 @@ int SeeFancyChars128() {
         else
             appendDataByte(out, typed);
     }
-    storeMain(withTypedFnc4Applied(
-        out, ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kSetA));
+    storeMain(
+        withTypedFnc4Applied(out, ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kSetA));
 
     // The display copy without the escapes of the table; a literal backslash
     // or bar shows as the character, any other backslash as typed.

@@ -230,7 +230,9 @@ TEST_F(Decode, Code128RebuildFormsMakeTheCharactersRead) {
         // FNC4 typed: the character after it read as its byte plus 128; FNC4s
         // with no data character after them, in set B and after set C; a
         // set change to A that ends the data.
-        {__LINE__, 5, 0, "abc\\4hello", "abc\xC3\xA8" "ello"},
+        {__LINE__, 5, 0, "abc\\4hello",
+         "abc\xC3\xA8"
+         "ello"},
         {__LINE__, 5, 0, "AB\\4\\4", "AB"},
         {__LINE__, 5, 0, "1234\\4", "1234"},
         {__LINE__, 5, 0, "AB\\a", "AB"},

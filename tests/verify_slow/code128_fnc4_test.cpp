@@ -39,15 +39,35 @@ TEST_F(Code128Fnc4, WhatAReaderReadsIsWhatVerifyReadsAndPasses) {
         std::string bytes;  // as zxing-cpp reads them
     };
     const Row rows[] = {
-        {"Code 128", "abc\\4hello world", "abc\xC3\xA8" "ello world", "abc\xE8" "ello world"},
-        {"Code 128", "\\4hello", "\xC3\xA8" "ello", "\xE8" "ello"},
+        {"Code 128", "abc\\4hello world",
+         "abc\xC3\xA8"
+         "ello world",
+         "abc\xE8"
+         "ello world"},
+        {"Code 128", "\\4hello",
+         "\xC3\xA8"
+         "ello",
+         "\xE8"
+         "ello"},
         // After set C.
-        {"Code 128", "1234\\4abcd", "1234\xC3\xA1" "bcd", "1234\xE1" "bcd"},
-        {"Code 128", "Lot 7\\4xyz 12", "Lot 7\xC3\xB8" "yz 12", "Lot 7\xF8" "yz 12"},
+        {"Code 128", "1234\\4abcd",
+         "1234\xC3\xA1"
+         "bcd",
+         "1234\xE1"
+         "bcd"},
+        {"Code 128", "Lot 7\\4xyz 12",
+         "Lot 7\xC3\xB8"
+         "yz 12",
+         "Lot 7\xF8"
+         "yz 12"},
         // A character beyond ASCII after FNC4 reads as itself.
         {"Code 128", "ab\\4\xC3\xA9", "ab\xC3\xA9", "ab\xE9"},
         // Two in a row latch until the next two.
-        {"Code 128", "A\\4\\4BC\\4\\4D", "A\xC3\x82\xC3\x83" "D", "A\xC2\xC3" "D"},
+        {"Code 128", "A\\4\\4BC\\4\\4D",
+         "A\xC3\x82\xC3\x83"
+         "D",
+         "A\xC2\xC3"
+         "D"},
         {"Code 128 NC", "ab\\4c", "ab\xC3\xA3", "ab\xE3"},
         {"CIP13", "12345\\4x", "12345\xC3\xB8", "12345\xF8"},
         // FNC1 between FNC4 and its character, and a control character after FNC4.
