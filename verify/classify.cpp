@@ -427,6 +427,38 @@ std::vector<std::string> unmaskedData(std::string_view named, std::string_view b
     return ways;
 }
 
+// Code 128 data as the options comment names it, without each FNC4 ("\4",
+// not one of two that latch, and not under a latch) that stands right before
+// a '-': the '-' stands for a byte below 32 or above 127, which FNC4 reads as
+// the byte of 128 or more the symbol holds, the byte the dash is put back
+// as.  So the dashes FNC4 would read otherwise, and those it parts from the
+// dashes before it, are put back as any others.
+std::string withoutFnc4BeforeDashes(std::string_view named) {
+    std::string out;
+    bool latch = false;
+    for (std::size_t i = 0; i < named.size();) {
+        if (named[i] != '\\' || i + 1 >= named.size()) {
+            out += named[i++];
+            continue;
+        }
+        if (named[i + 1] != '4') {
+            out.append(named, i, 2);  // an escape, or a literal backslash or bar
+            i += 2;
+            continue;
+        }
+        const bool pair = named.substr(i + 2, 2) == "\\4";
+        if (pair) {
+            latch = !latch;
+            out.append(named, i, 4);
+            i += 4;
+            continue;
+        }
+        if (latch || i + 2 >= named.size() || named[i + 2] != '-') out.append(named, i, 2);
+        i += 2;
+    }
+    return out;
+}
+
 // The main symbol's part of a data line: an add-on follows a blank.  The
 // options comment names no add-on, so a symbol's add-on is not told by it.
 std::string_view mainPart(std::string_view line, SymbolRule rule) {
@@ -469,8 +501,19 @@ bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
             if (!expected) continue;
             built = true;
             if (same(*expected)) return true;
+            std::string masked = named;
+            std::string builtBytes = expected->bytes;
+            if (build.row->code == CodeType::kCode128) {
+                const std::string plain = withoutFnc4BeforeDashes(named);
+                if (plain != named) {
+                    if (const std::optional<Reading> again = buildAndRead(build, plain, *keepState)) {
+                        masked = plain;
+                        builtBytes = again->bytes;
+                    }
+                }
+            }
             for (const std::string& data :
-                 unmaskedData(named, typedBytes(build, expected->bytes), typedBytes(build, read.bytes))) {
+                 unmaskedData(masked, typedBytes(build, builtBytes), typedBytes(build, read.bytes))) {
                 const std::optional<Reading> again = buildAndRead(build, data, *keepState);
                 if (again.has_value() && same(*again)) return true;
             }

@@ -481,13 +481,14 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
                 // FNC4 and a data character of the same set: the byte of 128 more.
                 byte(dataByte(v[++k], set) + 128);
             } else {
-                // FNC4s that govern no data character, up to the end of the
-                // data: FNC4 as typed, which the build draws in the set in
+                // FNC4 that governs no data character, none following it
+                // (FNC4s and FNC1, FNC2, FNC3 alone up to the end of the
+                // data): FNC4 as typed, which the build draws in the set in
                 // force where no data character follows.  The build writes
                 // no other FNC4 (it latches nothing: it writes FNC4 before
                 // each character it applies to).
                 for (std::size_t j = k; j < end; ++j)
-                    if (v[j] != c) return std::nullopt;
+                    if (v[j] != c && v[j] != 102 && v[j] != 97 && v[j] != 96) return std::nullopt;
                 t += "\\4";
                 digitRun = 0;
             }

@@ -254,10 +254,11 @@ DataUnit dataUnitAt(std::string_view text, std::size_t at, bool setAOnly) {
 // applies them (ISO/IEC 15417): FNC4 adds 128 to the next data character;
 // two in a row latch that for every data character until the next two, and
 // one under the latch leaves the next one as it is.  A character of 128 or
-// more gains nothing: "\4\d233" is read as the byte 233.  Each data character
-// is written as the byte it is read as, so that the symbol carries FNC4
-// beside the characters it applies to, in the set each goes in; an FNC4 no
-// data character follows stays in the text, to be drawn in the set in force.
+// more is read as itself whatever FNC4s stand before it ("\4\d233" is the
+// byte 233).  Each data character is written as the byte it is read as, so
+// that the symbol carries FNC4 beside the characters it applies to, in the
+// set each goes in; an FNC4 no data character follows stays in the text, to
+// be drawn in the set in force.
 std::string withTypedFnc4Applied(const std::string& in, bool setAOnly) {
     std::size_t lastData = 0;
     for (std::size_t i = 0; i < in.size();) {
@@ -283,14 +284,14 @@ std::string withTypedFnc4Applied(const std::string& in, bool setAOnly) {
         }
         lastWasFnc4 = false;
         const DataUnit u = dataUnitAt(in, i, setAOnly);
-        if (u.length == 0 || (!next && !latch)) {
+        if (u.length == 0 || next == latch || u.byte >= 128) {
+            if (u.length > 0) next = false;
             const std::size_t n = std::max<std::size_t>(u.length, 1);
             out.append(in, i, n);
             i += n;
             continue;
         }
-        const int read = next != latch ? (u.byte | 128) : latch ? (u.byte & 127) : u.byte;
-        appendDataByte(out, static_cast<unsigned char>(read));
+        appendDataByte(out, static_cast<unsigned char>(u.byte + 128));
         next = false;
         i += u.length;
     }

@@ -49,7 +49,8 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result);
 // 128, NUL becomes kMarkNul.  "\4" is FNC4, as a reader takes it: the next
 // data character is read as its byte plus 128 (ISO 8859-1); "\4\4" latches
 // that for every data character after it, until the next "\4\4", and a single
-// "\4" under the latch makes the next one read without it.  The data
+// "\4" under the latch makes the next one read without it.  A character of
+// 128 or more is read as itself whatever FNC4s stand before it.  The data
 // characters come out as the bytes they are read as (FNC4 and the byte less
 // 128 where it is 128 or more); an FNC4 no data character follows stays as
 // kMarkTypedFnc4.  Returns 0.
