@@ -60,8 +60,14 @@ TEST_F(Code128Fnc4, WhatAReaderReadsIsWhatVerifyReadsAndPasses) {
          "yz 12",
          "Lot 7\xF8"
          "yz 12"},
-        // A character beyond ASCII after FNC4 reads as itself.
+        // A character beyond ASCII after FNC4 reads as itself; the options
+        // comment writes it as dashes, which verify puts back.
         {"Code 128", "ab\\4\xC3\xA9", "ab\xC3\xA9", "ab\xE9"},
+        {"Code 128", "7\xC3\xBC\\4\xC3\xA9\\4ef",
+         "7\xC3\xBC\xC3\xA9\xC3\xA5"
+         "f",
+         "7\xFC\xE9\xE5"
+         "f"},
         // Two in a row latch until the next two.
         {"Code 128", "A\\4\\4BC\\4\\4D",
          "A\xC3\x82\xC3\x83"
