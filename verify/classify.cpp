@@ -328,12 +328,15 @@ struct DashRun {
     std::size_t at, length;
 };
 
-std::vector<DashRun> dashRuns(std::string_view text) {
+// The runs of '-' in text; with `shifted`, a '-' that FNC4 read as its byte
+// plus 128 (Code 128 data that types FNC4 before a '-') counts as one too.
+std::vector<DashRun> dashRuns(std::string_view text, bool shifted = false) {
+    const auto dash = [&](char c) { return c == '-' || (shifted && static_cast<unsigned char>(c) == 0xAD); };
     std::vector<DashRun> runs;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '-') continue;
+        if (!dash(text[i])) continue;
         const std::size_t at = i;
-        while (i < text.size() && text[i] == '-') ++i;
+        while (i < text.size() && dash(text[i])) ++i;
         runs.push_back({at, i - at});
     }
     return runs;
@@ -368,7 +371,8 @@ std::vector<std::string> typedForms(std::string_view bytes, std::size_t utf8) {
 // The options comment writes each byte of the data below 32 or above 127 as
 // '-' (a UTF-8 character as one '-' a byte).  The data it names, `named`,
 // with each run of '-' put back as the bytes the symbol read (`read`) holds
-// where the symbol built from `named` (`built`) holds that run: bytes that
+// where the symbol built from `named` (`built`) holds that run (where FNC4
+// is typed before it, its first '-' is built as its byte plus 128): bytes that
 // are written as '-', as many as the run has dashes once those beyond ASCII
 // typed in UTF-8 count two.  Everything `built` holds before its last such
 // run must be read as it stands; after it, a check character of other data
@@ -379,7 +383,7 @@ std::vector<std::string> unmaskedData(std::string_view named, std::string_view b
     constexpr std::size_t kMostSteps = 4096;  // however many runs and bytes: the search stays short
     std::size_t steps = 0;
     const std::vector<DashRun> typedRuns = dashRuns(named);
-    const std::vector<DashRun> builtRuns = dashRuns(built);
+    const std::vector<DashRun> builtRuns = dashRuns(built, true);
     std::vector<std::string> ways;
     if (typedRuns.empty() || builtRuns.size() < typedRuns.size()) return ways;
     std::vector<std::string> fills(typedRuns.size());
@@ -421,6 +425,38 @@ std::vector<std::string> unmaskedData(std::string_view named, std::string_view b
     };
     place(0, 0);
     return ways;
+}
+
+// Code 128 data as the options comment names it, without each FNC4 ("\4",
+// not one of two that latch, and not under a latch) that stands right before
+// a '-': the '-' stands for a byte below 32 or above 127, which FNC4 reads as
+// the byte of 128 or more the symbol holds, the byte the dash is put back
+// as.  So the dashes FNC4 would read otherwise, and those it parts from the
+// dashes before it, are put back as any others.
+std::string withoutFnc4BeforeDashes(std::string_view named) {
+    std::string out;
+    bool latch = false;
+    for (std::size_t i = 0; i < named.size();) {
+        if (named[i] != '\\' || i + 1 >= named.size()) {
+            out += named[i++];
+            continue;
+        }
+        if (named[i + 1] != '4') {
+            out.append(named, i, 2);  // an escape, or a literal backslash or bar
+            i += 2;
+            continue;
+        }
+        const bool pair = named.substr(i + 2, 2) == "\\4";
+        if (pair) {
+            latch = !latch;
+            out.append(named, i, 4);
+            i += 4;
+            continue;
+        }
+        if (latch || i + 2 >= named.size() || named[i + 2] != '-') out.append(named, i, 2);
+        i += 2;
+    }
+    return out;
 }
 
 // The main symbol's part of a data line: an add-on follows a blank.  The
@@ -465,8 +501,19 @@ bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
             if (!expected) continue;
             built = true;
             if (same(*expected)) return true;
+            std::string masked = named;
+            std::string builtBytes = expected->bytes;
+            if (build.row->code == CodeType::kCode128) {
+                const std::string plain = withoutFnc4BeforeDashes(named);
+                if (plain != named) {
+                    if (const std::optional<Reading> again = buildAndRead(build, plain, *keepState)) {
+                        masked = plain;
+                        builtBytes = again->bytes;
+                    }
+                }
+            }
             for (const std::string& data :
-                 unmaskedData(named, typedBytes(build, expected->bytes), typedBytes(build, read.bytes))) {
+                 unmaskedData(masked, typedBytes(build, builtBytes), typedBytes(build, read.bytes))) {
                 const std::optional<Reading> again = buildAndRead(build, data, *keepState);
                 if (again.has_value() && same(*again)) return true;
             }

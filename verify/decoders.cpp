@@ -371,14 +371,12 @@ Code128Text interpretCode128(const Code128Reading& r) {
             codeSet(v, v == 101 ? 'A' : v == 100 ? 'B' : 'C');
             continue;
         } else if (v == 102) {
-            // FNC1 before any data marks GS1-128; elsewhere it is data.  One
-            // more before any data carries nothing, and is typed again for
-            // the rebuild.
-            if (anyData) {
+            // FNC1 first of all marks GS1-128; any other is data, which a
+            // reader passes on as GS: one more right after the first too.
+            if (anyData || out.gs1) {
+                anyData = true;
                 out.data += static_cast<char>(134);
                 out.shown += "<FNC1>";
-                out.typed += "\\1";
-            } else if (out.gs1) {
                 out.typed += "\\1";
             } else {
                 out.gs1 = true;
@@ -437,13 +435,8 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
         if (pairs < 2 || (k < end && v[k] != 100)) return std::nullopt;
     }
     auto escape = [](char s) { return std::string{'\\', static_cast<char>(s - 'A' + 'a')}; };
-    // The escape of the set change to `value`'s set; a CODE A that ends the
-    // data as the value 101 itself, the same character, which the build
-    // takes where it takes no data of set changes alone.
-    auto setChange = [&](std::int32_t value, std::size_t at) {
-        if (value == 101 && at + 1 == end) return std::string("\\4");
-        return escape(value == 99 ? 'C' : value == 100 ? 'B' : 'A');
-    };
+    // The escape of the set change to `value`'s set.
+    auto setChange = [&](std::int32_t value) { return escape(value == 99 ? 'C' : value == 100 ? 'B' : 'A'); };
     // Digits in a row outside set C, which the choice of sets would put in set C.
     int digitRun = 0;
     auto byte = [&](int b) {
@@ -477,7 +470,7 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
                 t += "\\1";
             } else {
                 set = c == 100 ? 'B' : 'A';
-                t += setChange(c, k);
+                t += setChange(c);
             }
             digitRun = 0;
             continue;
@@ -487,18 +480,21 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
             if (k + 1 < end && v[k + 1] < 96) {
                 // FNC4 and a data character of the same set: the byte of 128 more.
                 byte(dataByte(v[++k], set) + 128);
-            } else if (set == 'A') {
-                // An FNC4 that governs no data character after it (the last
-                // character, or one of two in a row, which latch): value
-                // 101 as typed, which is FNC4 in set A.
+            } else {
+                // FNC4 that governs no data character, none following it
+                // (FNC4s and FNC1, FNC2, FNC3 alone up to the end of the
+                // data): FNC4 as typed, which the build draws in the set in
+                // force where no data character follows.  The build writes
+                // no other FNC4 (it latches nothing: it writes FNC4 before
+                // each character it applies to).
+                for (std::size_t j = k; j < end; ++j)
+                    if (v[j] != c && v[j] != 102 && v[j] != 97 && v[j] != 96) return std::nullopt;
                 t += "\\4";
                 digitRun = 0;
-            } else {
-                return std::nullopt;
             }
         } else if (c == 99 || c == 100 || c == 101) {
             set = c == 99 ? 'C' : c == 100 ? 'B' : 'A';
-            t += setChange(c, k);
+            t += setChange(c);
             digitRun = 0;
         } else if (c == 102 || c == 97 || c == 96) {
             t += c == 102 ? "\\1" : c == 97 ? "\\2" : "\\3";
@@ -528,7 +524,8 @@ void decodeCode128() {
     if (text.gs1) ds.code = CodeType::kGs1128;
     // Data after a leading FNC1 that no GS1-128 build takes (none at all, or
     // bytes beyond ASCII) is rebuilt as the Code 128 data it is.
-    if (text.gs1 && (text.data.empty() || text.beyondAscii)) {
+    const bool noData = text.data.find_first_not_of(static_cast<char>(134)) == std::string::npos;
+    if (text.gs1 && (noData || text.beyondAscii)) {
         ds.code = CodeType::kCode128;
         typed = "\\1" + typed;
     }

@@ -227,6 +227,77 @@ bool tableEscape(char c) {
     return std::string_view("123abcnrt4").find(c) != std::string_view::npos;
 }
 
+// One data character of the text as SeeFancyChars128 writes it: its place,
+// length (a marker and its byte are one) and the byte it is read as.
+struct DataUnit {
+    std::size_t length = 0;  // 0: no data character (a function character, a set change)
+    int byte = 0;
+};
+
+// The data character at `at`.  In code set A alone a typed byte of 96 to 127
+// is the control character 0 to 31 that set A reads there.
+DataUnit dataUnitAt(std::string_view text, std::size_t at, bool setAOnly) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    const bool marked = b == kMarkFnc4 || b == kMarkAsItself;
+    if (marked) {
+        if (at + 1 >= text.size()) return {};
+        const auto low = static_cast<unsigned char>(text[at + 1]);
+        const int value = low == kMarkNul ? 0 : low;
+        return {2, b == kMarkFnc4 ? value + 128 : value};
+    }
+    if (b == kMarkNul) return {1, 0};
+    if (b >= 1 && b < 128) return {1, setAOnly && b >= 96 ? b - 96 : b};
+    return {};
+}
+
+// The typed FNC4s applied to the data characters after them, as a reader
+// applies them (ISO/IEC 15417): FNC4 adds 128 to the next data character;
+// two in a row latch that for every data character until the next two, and
+// one under the latch leaves the next one as it is.  A character of 128 or
+// more is read as itself whatever FNC4s stand before it ("\4\d233" is the
+// byte 233).  Each data character is written as the byte it is read as, so
+// that the symbol carries FNC4 beside the characters it applies to, in the
+// set each goes in; an FNC4 no data character follows stays in the text, to
+// be drawn in the set in force.
+std::string withTypedFnc4Applied(const std::string& in, bool setAOnly) {
+    std::size_t lastData = 0;
+    for (std::size_t i = 0; i < in.size();) {
+        const DataUnit u = dataUnitAt(in, i, setAOnly);
+        i += std::max<std::size_t>(u.length, 1);
+        if (u.length > 0) lastData = i;
+    }
+    std::string out;
+    bool next = false, latch = false, lastWasFnc4 = false;
+    for (std::size_t i = 0; i < in.size();) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        if (b == kMarkTypedFnc4) {
+            if (next && lastWasFnc4) {
+                latch = !latch;
+                next = false;
+            } else {
+                next = true;
+            }
+            lastWasFnc4 = true;
+            if (i >= lastData) out += in[i];
+            ++i;
+            continue;
+        }
+        lastWasFnc4 = false;
+        const DataUnit u = dataUnitAt(in, i, setAOnly);
+        if (u.length == 0 || next == latch || u.byte >= 128) {
+            if (u.length > 0) next = false;
+            const std::size_t n = std::max<std::size_t>(u.length, 1);
+            out.append(in, i, n);
+            i += n;
+            continue;
+        }
+        appendDataByte(out, static_cast<unsigned char>(u.byte + 128));
+        next = false;
+        i += u.length;
+    }
+    return out;
+}
+
 }  // namespace
 
 int SeeFancyChars128() {
@@ -251,7 +322,7 @@ int SeeFancyChars128() {
                     byte = kC128Fnc3;
                     break;
                 case '4':
-                    byte = kC128CodeA;
+                    byte = kMarkTypedFnc4;
                     break;
                 // The code-set changes: the set the data after them goes in,
                 // where that set holds it (preprocess keeps track).
@@ -303,7 +374,8 @@ int SeeFancyChars128() {
         else
             appendDataByte(out, typed);
     }
-    storeMain(out);
+    storeMain(
+        withTypedFnc4Applied(out, ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kSetA));
 
     // The display copy without the escapes of the table; a literal backslash
     // or bar shows as the character, any other backslash as typed.
@@ -432,6 +504,16 @@ std::string resolvedSymbolValues(std::string t) {
                     t.erase(i, 1);
                     ++i;
                 }
+                continue;
+            case kMarkTypedFnc4:
+                // FNC4 of the set in force (value 101 in set A, 100 in set B);
+                // set C has none: the symbol goes to set B for it.
+                if (set == Set::C) {
+                    t.insert(i, 1, static_cast<char>(kC128CodeB));
+                    ++i;
+                    set = Set::B;
+                }
+                t[i++] = static_cast<char>(set == Set::A ? kC128CodeA : kC128CodeB);
                 continue;
             case kMarkFnc4: {
                 // FNC4 and the character of the byte less 128, in a set that

@@ -27,6 +27,9 @@ inline constexpr unsigned char kC128Fnc3 = 128, kC128Fnc2 = 129, kC128Shift = 13
 inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186, kMarkGs1Fnc1 = 196,
                                kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250, kMarkFnc4 = 142,
                                kMarkNul = 143, kMarkAsItself = 144;
+// FNC4 typed as "\4" where no data character follows it to take it: the FNC4
+// of the code set in force, which carries no data.
+inline constexpr unsigned char kMarkTypedFnc4 = 145;
 
 // Builds the code type 5 / 7 symbol from ds.chMainCode into the symbol of out,
 // with its human-readable line.  The typed text is UTF-8 (a byte that starts
@@ -43,7 +46,14 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result);
 // cannot) and drops every backslash sequence from
 // the display copy ds.chMainCode2 (ds.len11 follows).  "\dNNN" and every other
 // byte are data: a byte of 128 or more becomes kMarkFnc4 and the byte less
-// 128, NUL becomes kMarkNul.  Returns 0.
+// 128, NUL becomes kMarkNul.  "\4" is FNC4, as a reader takes it: the next
+// data character is read as its byte plus 128 (ISO 8859-1); "\4\4" latches
+// that for every data character after it, until the next "\4\4", and a single
+// "\4" under the latch makes the next one read without it.  A character of
+// 128 or more is read as itself whatever FNC4s stand before it.  The data
+// characters come out as the bytes they are read as (FNC4 and the byte less
+// 128 where it is 128 or more); an FNC4 no data character follows stays as
+// kMarkTypedFnc4.  Returns 0.
 int SeeFancyChars128();
 
 // Start character, leading FNC1 and GS1 filtering (code type 7), code sets and

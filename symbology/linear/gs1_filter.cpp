@@ -360,7 +360,7 @@ int escapeByteOf(Gs1Escapes escapes, char e) {
 
 // The function character a Code 128 escape stands for, for a message.
 std::string_view functionName(char e) {
-    return e == '2' ? "FNC2" : e == '3' ? "FNC3" : "FNC4 in code set A";
+    return e == '2' ? "FNC2" : e == '3' ? "FNC3" : "FNC4";
 }
 
 // A byte of an escape's operands as a message shows it: printable ASCII as

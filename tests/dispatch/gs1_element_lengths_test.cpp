@@ -404,9 +404,8 @@ TEST(Gs1ElementLengths, OneCharacterRuleReadsEachTypesEscapes) {
          "GS1 128 cannot encode \"\\d036\", the character \"$\"" + set82},
         {"FNC3", E::kCode128, "(10)A\\3",
          "GS1 128 cannot encode \"\\3\" (FNC3): GS1 element strings take no function character but FNC1."},
-        {"FNC4 in code set A", E::kCode128, "(10)A\\4B",
-         "GS1 128 cannot encode \"\\4\" (FNC4 in code set A): GS1 element strings take no function character "
-         "but FNC1."},
+        {"FNC4", E::kCode128, "(10)A\\4B",
+         "GS1 128 cannot encode \"\\4\" (FNC4): GS1 element strings take no function character but FNC1."},
         {"a last backslash", E::kCode128, "(10)A\\", "GS1 128 cannot encode the character \"\\\"" + set82},
         {"\\d without three digits", E::kCode128, "(10)A\\d12",
          "GS1 128 cannot encode the character \"\\\"" + set82},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
@@ -291,6 +292,117 @@ TEST_F(Code128, TypedLatin1ReadsBackAndShows) {
             }
         }
         EXPECT_EQ(textLine(), shown);
+    }
+}
+
+// "\4" is FNC4 in whatever code set it meets (value 101 in set A, 100 in
+// set B; set C is left for set B first): the next data character reads as
+// its byte plus 128, two in a row latch that until the next two.  The symbol
+// values, what a reader returns and the text line agree, in every form of
+// Code 128 that takes escapes.
+TEST_F(Code128, TypedFnc4IsFnc4InEveryCodeSet) {
+    using V = Code128Variation;
+    struct Row {
+        int variation;
+        std::string typed;
+        std::vector<int> values;  // without the check character
+        std::string bytes;        // as a reader returns them
+        std::string shown;        // the text line (UTF-8)
+    };
+    const std::vector<Row> rows = {
+        {V::kPlain,
+         "abc\\4hello",
+         {104, 65, 66, 67, 100, 72, 69, 76, 76, 79},
+         "abc\xE8"
+         "ello",
+         "abc\xC3\xA8"
+         "ello"},
+        {V::kPlain,
+         "\\4hello",
+         {104, 100, 72, 69, 76, 76, 79},
+         "\xE8"
+         "ello",
+         "\xC3\xA8"
+         "ello"},
+        // From set C the symbol goes to set B for FNC4.
+        {V::kPlain,
+         "1234\\4abcd",
+         {105, 12, 34, 100, 100, 65, 66, 67, 68},
+         "1234\xE1"
+         "bcd",
+         "1234\xC3\xA1"
+         "bcd"},
+        {V::kPlain,
+         "Lot 7\\4xyz 12",
+         {104, 44, 79, 84, 0, 23, 100, 88, 89, 90, 0, 17, 18},
+         "Lot 7\xF8"
+         "yz 12",
+         "Lot 7\xC3\xB8"
+         "yz 12"},
+        // A character of 128 or more gains nothing from the FNC4 before it.
+        {V::kPlain, "ab\\4\xC3\xA9", {104, 65, 66, 100, 73}, "ab\xE9", "ab\xC3\xA9"},
+        // A digit after FNC4 stays in set B, out of the set-C run after it.
+        {V::kPlain,
+         "\\412345",
+         {104, 100, 17, 99, 23, 45},
+         "\xB1"
+         "2345",
+         "\xC2\xB1"
+         "2345"},
+        // A control character after FNC4: both in set A, then back to set B.
+        {V::kPlain,
+         "A\\4\\nB",
+         {104, 33, 101, 101, 74, 100, 34},
+         "A\x8A"
+         "B",
+         "AB"},
+        // FNC1 between FNC4 and its character leaves the character its FNC4.
+        {V::kPlain, "AB\\4\\1C", {104, 33, 34, 102, 100, 35}, "AB\x1D\xC3", "AB\xC3\x83"},
+        // Two in a row latch until the next two; one under the latch unshifts.
+        {V::kPlain,
+         "A\\4\\4BC\\4\\4D",
+         {104, 33, 100, 34, 100, 35, 36},
+         "A\xC2\xC3"
+         "D",
+         "A\xC3\x82\xC3\x83"
+         "D"},
+        {V::kPlain,
+         "\\4\\4A\\4BC",
+         {104, 100, 33, 34, 100, 35},
+         "\xC1"
+         "B\xC3",
+         "\xC3\x81"
+         "B\xC3\x83"},
+        // FNC4 with no data character after it stays, in the set in force.
+        {V::kPlain, "AB\\4", {104, 33, 34, 100}, "AB", "AB"},
+        {V::kPlain, "1234\\4", {105, 12, 34, 100, 100}, "1234", "1234"},
+        {V::kSetA, "AB\\4C", {103, 33, 34, 101, 35}, "AB\xC3", "AB\xC3\x83"},
+        // In set A a typed lower-case letter is the control character set A
+        // reads there: after FNC4, that byte plus 128.
+        {V::kSetA, "A\\4h", {103, 33, 101, 72}, "A\x88", "A"},
+        {V::kSetB,
+         "\\4AB",
+         {104, 100, 33, 34},
+         "\xC1"
+         "B",
+         "\xC3\x81"
+         "B"},
+        {V::kMsBocLong, "ab\\4c", {104, 65, 66, 100, 67}, "ab\xE3", "ab\xC3\xA3"},
+        {V::kMsBocShort, "ab\\4c", {104, 65, 66, 100, 67}, "ab\xE3", "ab\xC3\xA3"},
+        {V::kNoCheckCharacter, "ab\\4c", {104, 65, 66, 100, 67}, "ab\xE3", "ab\xC3\xA3"},
+        {V::kCip13, "ab\\4c", {104, 65, 66, 100, 67}, "ab\xE3", "ab\xC3\xA3"},
+    };
+    useTextFont("Helvetica");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed + " in variation " + std::to_string(r.variation));
+        ASSERT_EQ(build(5, r.variation, r.typed), 0) << run_.told();
+        std::vector<int> v = values();
+        v.pop_back();
+        EXPECT_EQ(v, r.values);
+        const Decoded d = decodeRow(barRow(), 5);
+        ASSERT_TRUE(d.valid);
+        EXPECT_EQ(d.bytes, r.bytes);
+        EXPECT_EQ(textLine(), r.shown);
     }
 }
 

@@ -227,6 +227,17 @@ TEST_F(Decode, Code128RebuildFormsMakeTheCharactersRead) {
         // FNC4 in sets A and B; FNC2, FNC3 and a backslash.
         {__LINE__, 5, 0, "\\a\\d200\\d129X\\d250", "\xC3\x88\\x81X\xC3\xBA"},
         {__LINE__, 5, 0, "\\2A\\3\\\\\\|", "A\\|"},
+        // FNC4 typed: the character after it read as its byte plus 128; FNC4s
+        // with no data character after them, in set B and after set C; a
+        // set change to A that ends the data.
+        {__LINE__, 5, 0, "abc\\4hello",
+         "abc\xC3\xA8"
+         "ello"},
+        {__LINE__, 5, 0, "AB\\4\\4", "AB"},
+        {__LINE__, 5, 0, "1234\\4", "1234"},
+        {__LINE__, 5, 0, "AB\\a", "AB"},
+        // An FNC1 after the one that marks GS1-128 is data.
+        {__LINE__, 5, 0, "\\1\\1AB", "<FNC1>AB"},
         // A leading FNC1 before data that is no element string.
         {__LINE__, 5, 0, "\\142212310AB", "42212310AB"},
         {__LINE__, 5, 0, "\\1(01)12345678901231", "(01)12345678901231"},
@@ -266,8 +277,8 @@ std::vector<std::int64_t> code128Widths(const std::vector<int>& values) {
 }
 
 // Valid symbols our build never makes (set changes alone, a SHIFT from set
-// B, FNC4 twice for every character after it) read as ever, with no form of
-// their own.
+// B, FNC4 twice for every character after it, FNC4 apart from its
+// character) read as ever, with no form of their own.
 TEST_F(Decode, Code128RebuildFormsOnlyOfSymbolsTheBuildMakes) {
     const struct {
         int line;
@@ -277,6 +288,8 @@ TEST_F(Decode, Code128RebuildFormsOnlyOfSymbolsTheBuildMakes) {
         {__LINE__, {104, 99}, ""},
         {__LINE__, {104, 33, 98, 65, 34}, "A\\x01B"},
         {__LINE__, {104, 100, 100, 33, 34}, "\xC3\x81\xC3\x82"},
+        // FNC4 with FNC1 between it and its character.
+        {__LINE__, {104, 33, 34, 100, 102, 35}, "AB<FNC1>\xC3\x83"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line);

@@ -60,11 +60,12 @@ TEST_F(LongestExports, EveryCode39FormAtTheLongestDataMakeTakesPassesVerificatio
     }
 }
 
-// "\4" is the symbol value 101: CODE A in set B, FNC4 in set A.  Where no
-// data character follows an FNC4 (the data ends, or a second FNC4 follows
-// and the two latch), it carries no byte, nor does an FNC1 after the one that
-// marks GS1-128; the data read is the rest, as zxing-cpp reads it from the
-// rendered symbol.
+// "\4" is FNC4 in the set in force.  Where no data character follows an FNC4
+// (the data ends, or FNC4s follow to the end) it carries no byte; two in a
+// row latch, so the characters after them read as their bytes plus 128 until
+// the next two.  An FNC1 after the one that marks GS1-128 is data (a reader
+// passes it on as GS; zxing-cpp 1.4 drops one before any other data).  The
+// data read is what zxing-cpp reads from the rendered symbol.
 TEST_F(LongestExports, Code128WithFunctionCharactersThatCarryNoBytePassesVerification) {
     struct Row {
         const char* data;
@@ -75,23 +76,18 @@ TEST_F(LongestExports, Code128WithFunctionCharactersThatCarryNoBytePassesVerific
         {"\\4", "", ""},
         {"\\4\\4", "", ""},
         {"A\\4", "A", "A"},
-        {"\\4A", "A", "A"},
+        {"\\4A", "\xC3\x81", "\xC1"},
         {"AB\\4\\4", "AB", "AB"},
         {"A\\4\\4\\4", "A", "A"},
         {"1234\\4\\4", "1234", "1234"},
-        // One FNC4 before a character, then a latch at the end.
-        {"AB\\4\\4CD\\4\\4",
-         "AB\xC3\x83"
-         "D",
-         "AB\xC3"
-         "D"},
-        // A latch, then a character of 128 more.
-        {"A\\4\\4\\4X", "A\xC3\x98", "A\xD8"},
-        // "b" in set A is the control character 2: after FNC4, 130.
-        {"a\\4\\4b", "a\\x82", "a\x82"},
-        // FNC1 first marks GS1-128; a second one before any data carries nothing.
-        {"\\1\\112", "12", "12"},
-        {"\\1\\1\\1AB", "AB", "AB"},
+        // A latch over two characters, then a latch undone at the end.
+        {"AB\\4\\4CD\\4\\4", "AB\xC3\x83\xC3\x84", "AB\xC3\xC4"},
+        // A latch, then one FNC4 more: the next character as it is.
+        {"A\\4\\4\\4X", "AX", "AX"},
+        {"a\\4\\4b", "a\xC3\xA2", "a\xE2"},
+        // FNC1 first marks GS1-128; a second one before any data is data.
+        {"\\1\\112", "<FNC1>12", "12"},
+        {"\\1\\1\\1AB", "<FNC1><FNC1>AB", "AB"},
     };
     for (const Row& r : rows) {
         for (const char* size : {"80", "200"}) {
