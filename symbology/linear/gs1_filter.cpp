@@ -301,12 +301,20 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
         }
 
         if (row && row->kind == AiKind::FixedCheck && completeChecks) {
-            // An AI 00, 01 or 02 typed without its check digit gets it.
-            const std::string element = withoutBrackets(std::string_view(text).substr(pos, n));
+            // An AI 00, 01 or 02 typed without its check digit gets it, in
+            // front of an FNC1 typed after it.
+            std::string element = withoutBrackets(std::string_view(text).substr(pos, n));
+            std::size_t fnc1 = 0;
+            if (!element.empty() && static_cast<unsigned char>(element.back()) == kTypedFnc1)
+                fnc1 = 1;
+            else if (sep.size() > 1 && element.ends_with(sep))
+                fnc1 = sep.size();
+            element.resize(element.size() - fnc1);
             const int full = gs1PredefinedLength(element);
             if (static_cast<int>(element.size()) == full - 1 && allDigits(element)) {
                 std::string digits = element.substr(2) + '0';
-                text.insert(pos + n, 1, calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
+                text.insert(pos + n - fnc1, 1,
+                            calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
                 ++n;
                 if (!gs1128 && shownAsTyped) {
                     copyText(ds.chMainCode2, text);
