@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -470,6 +471,35 @@ TEST_F(Gs1TypedData, DataWithoutBracketsKeepsTheBracketedFormsRules) {
                                    "starts none.\n");
         }
     }
+}
+
+// An import run holds each record typed without brackets to the same rules,
+// naming its line.
+TEST_F(Gs1TypedData, AnImportRunHoldsDataWithoutBracketsToTheElementRules) {
+    {
+        std::ofstream csv(dir_ / "in.csv", std::ios::binary);
+        csv << "01095011010209171725010110AB\n1706\n0109501101020918\n4\n010950110102091710AB\\1XY\n";
+    }
+    const fs::path out = dir_ / "import";
+    fs::create_directories(out);
+    const test::CliRun run =
+        test::runLudmark(dir_, {"make", "--reset", "--type", "GS1 128", "--import", "commas,in.csv,0,1,1,0,5",
+                                "--template", "1", "--save", "eps", "--folder", out.string()});
+    for (const std::string& line : {
+             std::string("Alert: in.csv line 2: The GS1 128 element (17)06 takes 6 digits, not 2.\n"),
+             std::string("Alert: in.csv line 3: The check digit of the GS1 128 element (01)09501101020918 is "
+                         "wrong: it should be 7.\n"),
+             std::string("Alert: in.csv line 4: GS1 128 data starts with an AI, such as (01): \"4\" starts "
+                         "none.\n"),
+             std::string("Alert: in.csv line 5: GS1 128 data starts each element after an FNC1 with an AI, "
+                         "such as (01): \"X\" starts none.\n"),
+             std::string("Alert: in.csv: 1 code made, 4 records refused.\n"),
+         })
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(out)) made.push_back(entry.path());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(readExport(made[0], ZXing::BarcodeFormat::Code128), "]C1 01095011010209171725010110AB");
 }
 
 }  // namespace
