@@ -366,8 +366,9 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
 // read it, and stderr only the alerts: the encoders' refusals reach the user
 // as an alert each, a refused character named whole.
 TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
-    std::ofstream(dir_ / "composite.txt", std::ios::binary)
-        << "0501234567890|10A$B\n0501234567890|91" + std::string(90, 'A') + "92" + std::string(58, 'A') + "\n";
+    std::ofstream(dir_ / "composite.txt", std::ios::binary) << "0501234567890|10A$B\n0501234567890|91" +
+                                                                   std::string(90, 'A') + "92" +
+                                                                   std::string(58, 'A') + "\n";
     const std::string dollar = "tabs,composite.txt,0,0,1,0,1", tooLong = "tabs,composite.txt,0,0,2,0,1";
     struct Row {
         int line;
