@@ -301,6 +301,45 @@ std::size_t compositeBar(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The element strings of GS1 data typed without brackets, each replaced in
+// `elements` by its bracketed twin (the build reads them by the AI table):
+// the linear one after an FNC1 typed in front, and a DataBar composite part
+// after its '|' (`composite`: the text is a composite part alone).  The
+// refusal of an element that starts with no AI; empty when every one does.
+// Without `leadChecked` (the coupon forms keep their own text) an element
+// string that starts no AI is left as it stands.
+std::string bracketedTwin(const std::string& name, std::string& elements, bool composite, bool leadChecked) {
+    const std::string_view fnc1 = gs1Escapes() == Gs1Escapes::kNone ? "" : "\\1";
+    const auto twin = [&](std::string_view text, bool isComposite, std::string& out) -> std::string {
+        if (text.empty() || text.find('(') != std::string_view::npos) {
+            out = text;
+            return {};
+        }
+        Gs1BareReading reading = gs1ReadBare(text, fnc1);
+        if (reading.noAi == std::string_view::npos) {
+            out = std::move(reading.bracketed);
+            return {};
+        }
+        out = text;
+        if (!leadChecked) return {};
+        return gs1NoAiRefusal(isComposite ? name + " composite" : name, text, reading.noAi);
+    };
+    std::string_view text(elements);
+    std::string head;
+    if (!fnc1.empty() && text.starts_with(fnc1)) {
+        head = fnc1;
+        text.remove_prefix(fnc1.size());
+    }
+    const std::size_t bar =
+        ds.code == CodeType::kDataBar && !composite ? compositeBar(text) : std::string_view::npos;
+    std::string linear, rest;
+    std::string refusal = twin(text.substr(0, std::min(bar, text.size())), composite, linear);
+    if (refusal.empty() && bar != std::string_view::npos) refusal = twin(text.substr(bar + 1), true, rest);
+    if (!refusal.empty()) return refusal;
+    elements = head + linear + (bar != std::string_view::npos ? "|" + rest : std::string());
+    return {};
+}
+
 // GS1 element strings, one rule for every GS1 type: blanks alone are no
 // data; each character is one GS1 data holds, typed or made by an escape;
 // the data starts with its first AI (`leadChecked`: the coupon forms keep
@@ -329,16 +368,22 @@ int checkGs1Elements(std::string_view text, bool completesCheckDigit, bool leadC
         if (refusal.empty() && bar != std::string_view::npos && part.empty())
             refusal = gs1LeadRefusal(name + " composite", text.substr(bar + 1));
     }
-    // The bytes of a structured append are no element string.
-    const std::string_view elements =
-        gs1Escapes() == Gs1Escapes::kDataMatrix ? text.substr(gs1StructuredAppendLength(text)) : text;
+    // The bytes of a structured append are no element string.  One typed
+    // without brackets is read as the build reads it, into its bracketed
+    // twin, which the checks below read: so it keeps the bracketed form's
+    // rules in its words.
+    std::string elements(
+        gs1Escapes() == Gs1Escapes::kDataMatrix
+            ? std::string_view(coupon ? checked : text).substr(gs1StructuredAppendLength(text))
+            : std::string_view(coupon ? checked : text));
+    if (refusal.empty()) refusal = bracketedTwin(name, elements, !part.empty(), leadChecked);
     if (refusal.empty()) refusal = gs1SyntaxRefusal(name, elements);
     // A DataBar composite part is an element string of its own: its brackets
     // and AIs are read as every form reads them.
     const std::size_t bar =
-        ds.code == CodeType::kDataBar && part.empty() ? compositeBar(text) : std::string_view::npos;
+        ds.code == CodeType::kDataBar && part.empty() ? compositeBar(elements) : std::string_view::npos;
     if (refusal.empty() && bar != std::string_view::npos)
-        refusal = gs1SyntaxRefusal(name, text.substr(bar + 1));
+        refusal = gs1SyntaxRefusal(name, std::string_view(elements).substr(bar + 1));
     if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, elements);
     if (refusal.empty()) refusal = gs1LengthRefusal(name, elements, completesCheckDigit);
     if (refusal.empty()) return 0;
@@ -486,18 +531,11 @@ int prepareEscapes() {
 int prepareGs1IfVariation1() {
     if (ds.variation1 == kGs1MatrixVariation && prefixGs1()) return 1;
     // QR Code data that starts with FNC1 (\1) is a GS1 QR Code: its element
-    // strings, typed without brackets, keep the character rule of GS1 data,
-    // and a check digit typed in an element is the element's.
+    // strings keep every rule of GS1 data, and are built as the GS1 form
+    // builds them (an FNC1 after a variable element that another follows).
     if (ds.code == CodeType::kQrCode && ds.variation1 != kGs1MatrixVariation &&
-        mainText().starts_with("\\1")) {
-        const std::string name = typeNameAsChosen(codeType(ds.code).family);
-        std::string refusal = gs1TypedCharacterRefusal(name, mainText().substr(2), Gs1Escapes::kMatrix);
-        if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, mainText());
-        if (!refusal.empty()) {
-            showText(refusal);
-            return 1;
-        }
-    }
+        mainText().starts_with("\\1") && prefixGs1())
+        return 1;
     SeeFancyChars(ds.chMainCode);
     return 0;
 }

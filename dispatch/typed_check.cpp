@@ -331,6 +331,18 @@ std::string gs1LeadRefusal(std::string_view name, std::string_view text) {
            shownText(ai) + ".";
 }
 
+std::string gs1NoAiRefusal(std::string_view name, std::string_view text, std::size_t at) {
+    if (at >= text.size()) return {};
+    // An AI is 2 to 4 digits: the digits typed there are quoted whole.
+    std::size_t digits = 0;
+    while (digits < 4 && at + digits < text.size() && text[at + digits] >= '0' && text[at + digits] <= '9')
+        ++digits;
+    const std::string typed = digits != 0 ? "\"" + std::string(text.substr(at, digits)) + "\""
+                                          : platform::quotedCharacterAt(text, at);
+    return std::string(name) + " data starts " + (at == 0 ? "" : "each element after an FNC1 ") +
+           "with an AI, such as (01): " + typed + " starts none.";
+}
+
 std::string gs1SyntaxRefusal(std::string_view name, std::string_view text) {
     constexpr std::string_view kAiForm = ": an AI is 2 to 4 digits in brackets, such as (01).";
     // An unescaped '|' ends the element string (the composite part follows in

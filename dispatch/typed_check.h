@@ -74,6 +74,13 @@ std::string typedCharacterRefusal(std::string_view name, std::int32_t code, std:
 // starts with an AI.
 std::string gs1LeadRefusal(std::string_view name, std::string_view text);
 
+// An element string typed without brackets in which an element must start
+// at text[at] but no AI of the table starts there (`name` the type as
+// chosen): at the start, "NAME data starts with an AI, such as (01): "4"
+// starts none." (the digits that might have been one quoted, else the
+// character), after an FNC1 escape the same of "each element after an FNC1".
+std::string gs1NoAiRefusal(std::string_view name, std::string_view text, std::size_t at);
+
 // GS1 element strings typed with their AIs in brackets, as the build would
 // read them: every '(' opens an AI of 2 to 4 digits closed by ')', every AI
 // has data after it and no ')' stands outside an AI.  The refusal names the

@@ -147,6 +147,56 @@ Gs1AiLength gs1AiLength(std::string_view text) {
     return {};
 }
 
+Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1) {
+    // The AI at `at` and its data's length, as the build takes them: by the
+    // GS1 table, else by a row of the filter's table of two digits or more
+    // (an AI the GS1 table does not know, delimited as the build delimits it).
+    struct Ai {
+        std::size_t digits = 0, length = 0;
+        bool fixed = false;
+    };
+    const auto aiAt = [&](std::size_t at) -> Ai {
+        const std::string_view rest = text.substr(at);
+        if (const Gs1AiLength known = gs1AiLength(rest); known.aiDigits != 0)
+            return {static_cast<std::size_t>(known.aiDigits), static_cast<std::size_t>(known.length),
+                    known.fixed};
+        const AiRow* row = matchAi(rest);
+        if (row == nullptr || row->prefix.size() < 2) return {};
+        // The row's length counts the AI's digits and its closing bracket.
+        return {row->prefix.size(), static_cast<std::size_t>(row->length) - 1 - row->prefix.size(),
+                row->kind != AiKind::Variable};
+    };
+    const auto fnc1At = [&](std::size_t at) { return !fnc1.empty() && text.substr(at).starts_with(fnc1); };
+    Gs1BareReading reading;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (fnc1At(pos)) {
+            reading.bracketed.append(fnc1);
+            pos += fnc1.size();
+            continue;
+        }
+        const Ai ai = aiAt(pos);
+        if (ai.digits == 0) {
+            // Only the start and an FNC1 leave the reading here: after an
+            // element, text that starts no AI went with that element.
+            reading.noAi = pos;
+            return reading;
+        }
+        // The element ends at the next FNC1 or the end, or at its length
+        // when an AI starts there.
+        std::size_t stop = pos;
+        while (stop < text.size() && !fnc1At(stop)) ++stop;
+        const std::size_t dataAt = pos + ai.digits;
+        std::size_t end = std::min(dataAt + ai.length, stop);
+        if (end < stop && aiAt(end).digits == 0) end = stop;
+        reading.bracketed += '(';
+        reading.bracketed.append(text.substr(pos, ai.digits));
+        reading.bracketed += ')';
+        reading.bracketed.append(text.substr(dataAt, end - dataAt));
+        pos = end;
+    }
+    return reading;
+}
+
 int gs1PredefinedLength(std::string_view element) {
     if (element.size() < 2 || !isDigit(static_cast<unsigned char>(element[0])) ||
         !isDigit(static_cast<unsigned char>(element[1])))
@@ -235,18 +285,36 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
             const std::size_t limit = known.aiDigits != 0
                                           ? static_cast<std::size_t>(known.aiDigits + known.length)
                                           : static_cast<std::size_t>(row->length) - 1;
-            while (n < limit && !isEnd(pos + n) && static_cast<unsigned char>(text[pos + n]) != kTypedFnc1)
+            // So does an FNC1 escape typed where the separator is one ("\\1"
+            // of the two-dimensional types): the element goes to it, never
+            // into it.
+            const auto escapeAt = [&](std::size_t at) {
+                return sep.size() > 1 && std::string_view(text).substr(at).starts_with(sep);
+            };
+            while (n < limit && !isEnd(pos + n) && static_cast<unsigned char>(text[pos + n]) != kTypedFnc1 &&
+                   !escapeAt(pos + n))
                 ++n;
-            if (pos + n < text.size() && static_cast<unsigned char>(text[pos + n]) == kTypedFnc1) ++n;
+            if (pos + n < text.size() && static_cast<unsigned char>(text[pos + n]) == kTypedFnc1)
+                ++n;
+            else if (escapeAt(pos + n))
+                n += sep.size();
         }
 
         if (row && row->kind == AiKind::FixedCheck && completeChecks) {
-            // An AI 00, 01 or 02 typed without its check digit gets it.
-            const std::string element = withoutBrackets(std::string_view(text).substr(pos, n));
+            // An AI 00, 01 or 02 typed without its check digit gets it, in
+            // front of an FNC1 typed after it.
+            std::string element = withoutBrackets(std::string_view(text).substr(pos, n));
+            std::size_t fnc1 = 0;
+            if (!element.empty() && static_cast<unsigned char>(element.back()) == kTypedFnc1)
+                fnc1 = 1;
+            else if (sep.size() > 1 && element.ends_with(sep))
+                fnc1 = sep.size();
+            element.resize(element.size() - fnc1);
             const int full = gs1PredefinedLength(element);
             if (static_cast<int>(element.size()) == full - 1 && allDigits(element)) {
                 std::string digits = element.substr(2) + '0';
-                text.insert(pos + n, 1, calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
+                text.insert(pos + n - fnc1, 1,
+                            calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
                 ++n;
                 if (!gs1128 && shownAsTyped) {
                     copyText(ds.chMainCode2, text);

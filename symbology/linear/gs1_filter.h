@@ -48,6 +48,21 @@ struct Gs1AiLength {
 // GS1 General Specifications' AIs.
 Gs1AiLength gs1AiLength(std::string_view text);
 
+// An element string typed without brackets, read into its elements as the
+// build reads it: each element starts with an AI the AI table knows and runs
+// for the AI's length (a fixed one exactly, a variable one up to its greatest)
+// or up to an FNC1 typed as `fnc1` (empty: none).  `bracketed` is the same
+// element string with its AIs in brackets and the FNC1s kept, so that it
+// keeps to the element rules exactly when the text does: text that starts no
+// AI after an element is that element's data (its length then tells), and
+// `noAi` is where an element must start but no AI does (the start of the
+// text, or after an FNC1), npos when there is none.
+struct Gs1BareReading {
+    std::string bracketed;
+    std::size_t noAi = std::string_view::npos;
+};
+Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1);
+
 // GS1 mod-10 check digit of the first n - 1 digits of `digits` (weight 3 on
 // the rightmost, then 1, 3, ...), as a character '0'..'9'.
 char calcheck2(const char* digits, std::int64_t n);

@@ -299,7 +299,7 @@ TEST_F(MakeCommandLine, AnFnc1FirstMakesAGs1QrCode) {
         int line;
         const char *data, *decoded, *symbologyId;
     } rows[] = {
-        {__LINE__, "\\1AB", "AB", "]Q3"},
+        {__LINE__, "\\110AB", "10AB", "]Q3"},
         {__LINE__, "AB", "AB", "]Q1"},
     };
     for (const Row& r : rows) {
@@ -366,8 +366,9 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
 // read it, and stderr only the alerts: the encoders' refusals reach the user
 // as an alert each, a refused character named whole.
 TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
-    std::ofstream(dir_ / "composite.txt", std::ios::binary)
-        << "0501234567890|10A$B\n0501234567890|21" + std::string(150, 'A') + "\n";
+    std::ofstream(dir_ / "composite.txt", std::ios::binary) << "0501234567890|10A$B\n0501234567890|91" +
+                                                                   std::string(90, 'A') + "92" +
+                                                                   std::string(58, 'A') + "\n";
     const std::string dollar = "tabs,composite.txt,0,0,1,0,1", tooLong = "tabs,composite.txt,0,0,2,0,1";
     struct Row {
         int line;

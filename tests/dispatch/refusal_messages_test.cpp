@@ -429,7 +429,10 @@ TEST_F(RefusalMessages, EveryGs1TypeKeepsOneCharacterRule) {
         {__LINE__, "QRCode", "\\10109501101020917\\110A#",
          "QRCode cannot encode the character \"#\"" + set82},
         {__LINE__, "QRCode", "\\110A\\2", "QRCode cannot encode \"\\2\", the character \"\\x81\"" + ascii},
-        {__LINE__, "QRCode", "\\10109501101020917\\110AB(x)", ""},
+        // Brackets after its FNC1 mark AIs, as in every GS1 type.
+        {__LINE__, "QRCode", "\\10109501101020917\\110AB(x)",
+         "QRCode data starts with an AI, such as (01): \"0109501101020917\\110AB\" stands before its first "
+         "AI (x)."},
         {__LINE__, "QRCode", "A#\\1\\2", ""},  // no GS1 data: \1 and \2 are bytes 134 and 129
         // The data starts with its first AI in every GS1 type.
         {__LINE__, "GS1 128", "x" + gtin,
@@ -508,7 +511,9 @@ TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
         {__LINE__, "Code 128", "A", 300, 253, "characters"},
         {__LINE__, "Code 128", "\\d065", 300, 253, "characters"},
         // GS1-128 holds 48 data characters, which its own refusal counts.
-        {__LINE__, "GS1 128", "1", 300, 48, "characters",
+        // Nines are a valid element string at every count from two: (99)
+        // and up to 90 characters, again and again.
+        {__LINE__, "GS1 128", "9", 300, 48, "characters",
          "GS1 128 holds at most 48 data characters (the AIs, their data and the FNC1 between elements), not "
          "49."},
     };

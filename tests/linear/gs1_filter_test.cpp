@@ -147,6 +147,62 @@ TEST_F(Gs1Filter, ElementStrings) {
     }
 }
 
+// An FNC1 escape typed in unbracketed data of the two-dimensional types ends
+// the element before it wherever it stands, at the element's greatest length
+// too: the filter never adds a second one, nor one inside the escape.
+TEST_F(Gs1Filter, TypedFnc1EscapeEndsAnElementWithoutBrackets) {
+    const std::string nineteen = "ABCDEFGHIJKLMNOPQRS";
+    const struct {
+        const char* name;
+        std::string text, expected;
+    } rows[] = {
+        {"short of its greatest length", "\\110AB\\117250101(10)X", "\\110AB\\11725010110X"},
+        {"one short of it", "\\110" + nineteen + "\\117250101", "\\110" + nineteen + "\\117250101"},
+        {"at it", "\\110" + nineteen + "T\\117250101", "\\110" + nineteen + "T\\117250101"},
+        {"at it, the next element unmarked", "\\110" + nineteen + "T17250101",
+         "\\110" + nineteen + "T\\117250101"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(filter(38, r.text, 1, "\\1"), r.expected);
+    }
+}
+
+// Data typed without brackets read into its elements as the build reads
+// them: its bracketed twin, or where an element should start and no AI does.
+TEST(Gs1BareReading, ElementsAsTheBuildReadsThem) {
+    const struct {
+        const char* name;
+        std::string text, fnc1, bracketed;
+        std::size_t noAi = std::string::npos;
+    } rows[] = {
+        {"fixed then variable", "01095011010209171725010110AB12", "", "(01)09501101020917(17)250101(10)AB12"},
+        {"variable at its greatest, then an AI", "10ABCDEFGHIJKLMNOPQRST17250101", "",
+         "(10)ABCDEFGHIJKLMNOPQRST(17)250101"},
+        {"variable beyond it: the rest is its data", "10ABCDEFGHIJKLMNOPQRSTU", "",
+         "(10)ABCDEFGHIJKLMNOPQRSTU"},
+        {"fixed cut short", "1706", "", "(17)06"},
+        {"fixed, a character too many", "0109501101020917X", "", "(01)09501101020917X"},
+        {"fixed, digits of no AI after it", "01095011010209172612", "", "(01)095011010209172612"},
+        {"AI without data", "22", "", "(22)"},
+        {"one digit", "4", "", "", 0},
+        {"letters", "XYZ", "", "", 0},
+        {"FNC1 ends a variable element", "10AB\\117250101", "\\1", "(10)AB\\1(17)250101"},
+        {"no AI after an FNC1", "10AB\\1XY", "\\1", "(10)AB\\1", 6},
+        {"a short fixed element before an FNC1", "1706\\110A", "\\1", "(17)06\\1(10)A"},
+        {"four-digit AI", "3103000123800500012310X", "", "(3103)000123(8005)000123(10)X"},
+        {"AI known to the build's table alone", "8100712345", "", "(8100)712345"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Gs1BareReading reading = gs1ReadBare(r.text, r.fnc1);
+        EXPECT_EQ(reading.noAi, r.noAi);
+        if (r.noAi == std::string::npos || r.noAi != 0) {
+            EXPECT_EQ(reading.bracketed, r.bracketed);
+        }
+    }
+}
+
 TEST_F(Gs1Filter, Gs1128KeepsTheCompletedTextForTheLine) {
     filter(7, "SF(01)1234567890123(10)AB", 2, "#");
     EXPECT_EQ(textOf(ds.chMainCode2), "(01)12345678901231(10)AB");

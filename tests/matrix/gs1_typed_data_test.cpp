@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -242,7 +243,7 @@ TEST_F(Gs1TypedData, ACheckDigitBesideOrInACompositePartIsRefusedNeverReplaced) 
     };
     std::vector<Refused> refused = {
         {"DataBar Expanded", "(01)09501101020910|(10)AB", "(01)09501101020910", "7"},
-        {"DataBar Expanded", "(01)01325506123500|16", "(01)01325506123500", "3"},
+        {"DataBar Expanded", "(01)01325506123500|10AB", "(01)01325506123500", "3"},
         {"DataBar Expanded", "(00)095011010209100000|(10)AB", "(00)095011010209100000", "7"},
         {"DataBar Expanded", "(10)AB(01)09501101020910|(21)X", "(01)09501101020910", "7"},
         {"DataBar Expanded", "(02)09501101020910(37)5|(10)AB", "(02)09501101020910", "7"},
@@ -334,6 +335,171 @@ TEST_F(Gs1TypedData, TheComponentElementKeepsItsSetWithOrWithoutBrackets) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(readExport(written(run), r.format), r.read);
     }
+}
+
+// GS1 data typed without brackets is read into its elements as the build
+// reads them, and keeps the one set of element rules the bracketed form
+// has: every GS1 type builds it into the bars of its bracketed twin, and
+// refuses each fault of it in the twin's words.
+TEST_F(Gs1TypedData, DataWithoutBracketsKeepsTheBracketedFormsRules) {
+    const auto noHumans = [&](const std::string& type, const std::string& data, const std::string& sub,
+                              const std::string& save) {
+        const fs::path out = dir_ / sub;
+        fs::create_directories(out);
+        return test::runLudmark(dir_, {"make", "--reset", "--type", type, "--data", data, "--options",
+                                       "noHumans", "--save", save, "--folder", out.string()});
+    };
+    const std::string gtin = "0950110102091";  // a 13-digit DataBar number
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    const auto format = [](const std::string& type) {
+        if (type == "GS1 DataMatrix") return ZXing::BarcodeFormat::DataMatrix;
+        if (type == "QRCode") return ZXing::BarcodeFormat::QRCode;
+        return ZXing::BarcodeFormat::Code128;
+    };
+    struct Built {
+        std::string type, bare, bracketed;
+        std::string read;       // zxing-cpp's reading (GS as \x1d); empty: the component is read
+        std::string component;  // the composite part's element string, FNC1 as '#'
+    };
+    const std::vector<Built> built = {
+        {"GS1 128", "01095011010209171725010110AB12", "(01)09501101020917(17)250101(10)AB12",
+         "]C1 01095011010209171725010110AB12", ""},
+        {"EAN 128", "10" + twenty + "17250101", "(10)" + twenty + "(17)250101",
+         "]C1 10" + twenty + "\x1d" + "17250101", ""},
+        // The check digit completed in front of an FNC1 typed after the element.
+        {"GS1 128", "010950110102091\\110AB", "(01)0950110102091\\1(10)AB",
+         "]C1 0109501101020917\x1d"
+         "10AB",
+         ""},
+        {"GS1 DataMatrix", "010950110102091710AB\\117250101", "(01)09501101020917(10)AB(17)250101",
+         "]d2 010950110102091710AB\x1d"
+         "17250101",
+         ""},
+        {"GS1 DataMatrix", "10" + twenty + "17250101", "(10)" + twenty + "(17)250101",
+         "]d2 10" + twenty + "\x1d" + "17250101", ""},
+        {"QRCode", "\\110" + twenty + "17250101", "\\1(10)" + twenty + "(17)250101",
+         "]Q3 10" + twenty + "\x1d" + "17250101", ""},
+        {"QRCode", "\\1010950110102091710AB\\117250101", "\\1(01)09501101020917(10)AB(17)250101",
+         "]Q3 010950110102091710AB\x1d"
+         "17250101",
+         ""},
+        {"DataBar Expanded", "01095011010209171725010110AB12", "(01)09501101020917(17)250101(10)AB12", "",
+         ""},
+        {"DataBar Expanded", "0109501101020917|1725010110AB", "(01)09501101020917|(17)250101(10)AB", "",
+         "1725010110AB"},
+        {"Databar 14", gtin + "|10" + twenty + "17250101", gtin + "|(10)" + twenty + "(17)250101", "",
+         "10" + twenty + "#17250101"},
+        {"DataBar Limited", gtin + "|1725010110AB", gtin + "|(17)250101(10)AB", "", "1725010110AB"},
+        {"GS1 Databar Coupon Code", "8110106141416543213500110000310123196000",
+         "(8110)106141416543213500110000310123196000", "", ""},
+    };
+    for (const Built& b : built) {
+        SCOPED_TRACE(b.type + " " + b.bare);
+        const test::CliRun bare = noHumans(b.type, b.bare, "bare", "eps");
+        const test::CliRun twin = noHumans(b.type, b.bracketed, "twin", "eps");
+        ASSERT_EQ(bare.status, 0) << bare.err;
+        ASSERT_EQ(twin.status, 0) << twin.err;
+        EXPECT_EQ(drawing(test::slurpFile(written(bare))), drawing(test::slurpFile(written(twin))));
+        if (!b.read.empty()) {
+            EXPECT_EQ(readExport(written(bare), format(b.type)), b.read);
+        }
+        if (!b.component.empty()) {
+            const test::CliRun glyphs = noHumans(b.type, b.bare, "glyphs", "textfileascii");
+            ASSERT_EQ(glyphs.status, 0) << glyphs.err;
+            const test::ComponentReading component =
+                test::readComponent(glyphTextRows(test::slurpFile(written(glyphs))));
+            EXPECT_EQ(component.elements, b.component) << component.error;
+        }
+    }
+
+    // Each fault, typed without brackets and with them: one refusal.
+    struct Fault {
+        const char* what;
+        std::string bare, bracketed;
+    };
+    const std::vector<Fault> faults = {
+        {"short fixed length", "1706", "(17)06"},
+        {"fixed length without a predefined one", "800523656", "(8005)23656"},
+        {"AI with no data",
+         "0109501101020917"
+         "22",
+         "(01)09501101020917(22)"},
+        {"wrong check digit", "0109501101020918", "(01)09501101020918"},
+        {"variable beyond its greatest length", "10" + twenty + "U", "(10)" + twenty + "U"},
+        {"a character too many after a fixed element", "0109501101020917X", "(01)09501101020917X"},
+        {"bad character", "10AB~C", "(10)AB~C"},
+    };
+    struct Road {
+        std::string type, before;  // `before`: what stands in front of the element string
+        bool composite = false;
+    };
+    const std::vector<Road> roads = {
+        {"GS1 128", ""},
+        {"EAN 128", ""},
+        {"DataBar Expanded", ""},
+        {"GS1 DataMatrix", ""},
+        {"QRCode", "\\1"},
+        {"DataBar Expanded", "(01)09501101020917|", true},
+        {"Databar 14", gtin + "|", true},
+        {"DataBar Limited", gtin + "|", true},
+        {"DataBar 14 Stacked", gtin + "|", true},
+    };
+    for (const Road& road : roads) {
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(road.type + " " + road.before + ": " + f.what);
+            const test::CliRun bare = make(road.type, road.before + f.bare, "refused");
+            const test::CliRun twin = make(road.type, road.before + f.bracketed, "refused");
+            EXPECT_EQ(bare.status, 1);
+            EXPECT_EQ(bare.out, "");
+            EXPECT_NE(bare.err, "");
+            EXPECT_EQ(bare.err, twin.err);
+        }
+        // No AI at all: at the start, and after an FNC1 where the type has one.
+        SCOPED_TRACE(road.type + " " + road.before);
+        const std::string named = road.type + (road.composite ? " composite" : "");
+        for (const std::string& data : {std::string("4"), std::string("1"), std::string("2612")}) {
+            const test::CliRun run = make(road.type, road.before + data, "refused");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Alert: " + named + " data starts with an AI, such as (01): \"" + data +
+                                   "\" starts none.\n");
+        }
+        if (road.type == "GS1 128" || road.type == "GS1 DataMatrix" || road.type == "QRCode") {
+            const test::CliRun run = make(road.type, road.before + "0109501101020917\\1XY", "refused");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Alert: " + road.type +
+                                   " data starts each element after an FNC1 with an AI, such as (01): \"X\" "
+                                   "starts none.\n");
+        }
+    }
+}
+
+// An import run holds each record typed without brackets to the same rules,
+// naming its line.
+TEST_F(Gs1TypedData, AnImportRunHoldsDataWithoutBracketsToTheElementRules) {
+    {
+        std::ofstream csv(dir_ / "in.csv", std::ios::binary);
+        csv << "01095011010209171725010110AB\n1706\n0109501101020918\n4\n010950110102091710AB\\1XY\n";
+    }
+    const fs::path out = dir_ / "import";
+    fs::create_directories(out);
+    const test::CliRun run =
+        test::runLudmark(dir_, {"make", "--reset", "--type", "GS1 128", "--import", "commas,in.csv,0,1,1,0,5",
+                                "--template", "1", "--save", "eps", "--folder", out.string()});
+    for (const std::string& line : {
+             std::string("Alert: in.csv line 2: The GS1 128 element (17)06 takes 6 digits, not 2.\n"),
+             std::string("Alert: in.csv line 3: The check digit of the GS1 128 element (01)09501101020918 is "
+                         "wrong: it should be 7.\n"),
+             std::string("Alert: in.csv line 4: GS1 128 data starts with an AI, such as (01): \"4\" starts "
+                         "none.\n"),
+             std::string("Alert: in.csv line 5: GS1 128 data starts each element after an FNC1 with an AI, "
+                         "such as (01): \"X\" starts none.\n"),
+             std::string("Alert: in.csv: 1 code made, 4 records refused.\n"),
+         })
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(out)) made.push_back(entry.path());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(readExport(made[0], ZXing::BarcodeFormat::Code128), "]C1 01095011010209171725010110AB");
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ TEST_F(OwnExportsTable, EveryLinearTypeCutAfterAnyBarNeverPassesAsAnother) {
         {"GS1 14 As GS1 128", "0707620088951", "EAN128"},
         {"SSCC 14", "1371703076004", "EAN128"},
         {"SSCC 18 As GS1 128", "67400328638315118", "EAN128"},
-        {"EAN 128", "2913907", "EAN128"},
+        {"EAN 128", "(01)09501101020917(10)IT", "EAN128"},
         {"GS1 128", "(01)08576968204733(10)IT", "EAN128"},
         {"Codabar", "1693", "Codabar"},
         {"Small EAN", "4073034", "EAN8 or MS7"},
