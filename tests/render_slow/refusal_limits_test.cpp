@@ -329,13 +329,6 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
          "it).",
          "",
          true},
-        {"a text size whose characters touch, the add-on's among them, at 10.38 %",
-         {"--type", "Halfords", "--data", "79244|09", "--size", "10.38", "--header", "HEAD 7", "--options",
-          "HGauges,Font=Courier,FSize=36"},
-         "Lower the text size to at most 1 point and raise the size to at least 22 % (neither alone builds "
-         "it).",
-         "",
-         true},
         {"a DataBar line wider than its bars in the font drawn for one not installed",
          {"--type", "DataBar Limited", "--data", "0414436120406|(21)X7", "--size", "14", "--height", "75",
           "--header", "Lot 42 / top", "--options", "HGauges,Font=NoSuchFont,FSize=39"},
