@@ -225,6 +225,9 @@ struct FontService::Impl {
     std::map<std::string, std::unique_ptr<LudmarkFontFace, FaceCloser>> open;  // file#index
     std::map<char32_t, std::optional<FontMatch>> fallbackFor;                  // characters the fonts lack
     std::map<std::string, FontMatch, std::less<>> added;
+    // What a name and style looked up found in the list as it stands (a
+    // build looks the same few names up for every character it lays out).
+    std::map<std::string, const InstalledFace*, std::less<>> lookedUp;
 
     ~Impl() { open.clear(); }
 
@@ -237,6 +240,17 @@ struct FontService::Impl {
         listedFresh = list.source != FontListSource::Cache;
         faces = std::move(list.faces);
         seenOpening.clear();
+        lookedUp.clear();
+    }
+
+    const InstalledFace* lookUpKept(std::string_view name, std::string_view style) {
+        std::string key(name);
+        key += '\0';
+        key += style;
+        if (const auto it = lookedUp.find(key); it != lookedUp.end()) return it->second;
+        const InstalledFace* f = lookUp(name, style);
+        lookedUp.emplace(std::move(key), f);
+        return f;
     }
 
     const InstalledFace* lookUp(std::string_view name, std::string_view style) const {
@@ -258,13 +272,13 @@ struct FontService::Impl {
     // The installed face whose PostScript name, full name or family is name.
     const InstalledFace* installed(std::string_view name, std::string_view style) {
         listFaces();
-        const InstalledFace* f = lookUp(name, style);
+        const InstalledFace* f = lookUpKept(name, style);
         if (f != nullptr && !listedFresh && !seenOpening.contains(f->file)) {
             if (opens(f->file)) {
                 seenOpening.insert(f->file);
             } else {
                 listFaces(true);
-                f = lookUp(name, style);
+                f = lookUpKept(name, style);
             }
         }
         return f;

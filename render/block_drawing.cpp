@@ -468,8 +468,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     // The symbol stands on its text line, every row of it, with its quiet
     // zone clear of the line's highest ink.
     if (ds.human == 1)
-        T += static_cast<std::int64_t>(matrixLineReach(fr.symbol, fr.lineOffset, fr.squaredSet).below) *
-             100000;
+        T += static_cast<std::int64_t>(matrixLineReach(fr.symbol, fr.lineOffset).below) * 100000;
     const double gx = rs.gOffset > 0.0 ? rs.gOffset * f * 100000.0 : 0.0;
 
     const std::int64_t end = glyphEnd(fr.symbol);

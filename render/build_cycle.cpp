@@ -460,6 +460,15 @@ HeightLimits heightWithTextSize(const GlyphSymbol& symbol, const std::function<b
     if (ds.customTeSize == 0 || !textSizeSetByHand()) return l;
     const auto heightAt = [&](std::int32_t size) {
         return atTextSize(size, [&] {
+            // What more height holds, the largest holds: where the design
+            // does not build whole at it, no height builds it at this text
+            // size, and one trial spares the search.
+            {
+                if (!LimitTrials::take()) return 0.0;
+                const DesignTrial largest;
+                largest.height(kLargestHeight);
+                if (DesignTrial::textLine() || !buildsWhole(symbol)) return 0.0;
+            }
             const double height = leastHeight(holds);
             if (height <= 0.0) return 0.0;
             const DesignTrial trial;

@@ -524,6 +524,84 @@ std::string_view planText(const CharacterPlan& plan) {
                           : std::string_view(reinterpret_cast<const char*>(&plan.byte), 1);
 }
 
+// The ink of a font's or a stand-in's character at the origin, kept once
+// found: the searches for a refusal's limits lay out the same few characters
+// at the same sizes build after build, and outlining each again took most of
+// their time.  The key holds everything the outline is made from (the font
+// drawn, its service, the text, the size, the tracking in force); the kept
+// inks are dropped when there are many.
+class KnownInks {
+   public:
+    const std::optional<platform::Bounds>* find(const std::string& key) const {
+        const auto it = inks_.find(key);
+        return it == inks_.end() ? nullptr : &it->second;
+    }
+    void keep(std::string key, const std::optional<platform::Bounds>& ink) {
+        if (inks_.size() >= kMost) inks_.clear();
+        inks_.emplace(std::move(key), ink);
+    }
+
+   private:
+    static constexpr std::size_t kMost = 1 << 14;
+    std::unordered_map<std::string, std::optional<platform::Bounds>> inks_;
+};
+KnownInks& knownInks() {
+    static KnownInks known;
+    return known;
+}
+
+void appendKeyPart(std::string& key, const void* p, std::size_t n) {
+    key.append(static_cast<const char*>(p), n);
+}
+template <class T>
+void appendKeyPart(std::string& key, const T& v) {
+    appendKeyPart(key, &v, sizeof v);
+}
+void appendKeyText(std::string& key, std::string_view text) {
+    appendKeyPart(key, text.size());
+    key.append(text);
+}
+
+// The ink of `path` at the origin; nothing for an empty path.
+std::optional<platform::Bounds> pathInk(const platform::OutlinePath& path) {
+    if (path.empty()) return std::nullopt;
+    return path.tightBounds();
+}
+
+std::optional<platform::Bounds> fontInkAtOrigin(const CharacterPlan& plan) {
+    platform::FontService& service = platform::fonts();
+    const platform::FontMatch match = service.findForDrawing(plan.font);
+    std::string key = "F";
+    appendKeyPart(key, &service);
+    appendKeyText(key, match.file);
+    appendKeyText(key, match.postScriptName);
+    appendKeyPart(key, match.faceIndex);
+    appendKeyPart(key, match.source);
+    appendKeyText(key, planText(plan));
+    appendKeyPart(key, plan.sizePt);
+    appendKeyPart(key, ds.strip_extra);
+    appendKeyPart(key, ds.gTrackAdjust);
+    if (const auto* known = knownInks().find(key)) return *known;
+    const std::optional<platform::Bounds> ink = pathInk(pathForString(planText(plan), match, plan.sizePt));
+    knownInks().keep(std::move(key), ink);
+    return ink;
+}
+
+std::optional<platform::Bounds> standInInkAtOrigin(const CharacterPlan& plan) {
+    platform::FontService& service = platform::fonts();
+    const char32_t character = plan.character != 0 ? plan.character : plan.byte;
+    std::string key = "S";
+    appendKeyPart(key, &service);
+    appendKeyPart(key, plan.set);
+    appendKeyPart(key, character);
+    appendKeyPart(key, plan.emPt);
+    if (const auto* known = knownInks().find(key)) return *known;
+    const std::optional<platform::Bounds> ink =
+        pathInk(standIn(service, standInOf(plan.set), character, plan.emPt, 0.0));
+    knownInks().keep(std::move(key), ink);
+    return ink;
+}
+
 }  // namespace
 
 CharacterPlan characterPlan(unsigned char c, std::int64_t x, std::int64_t y) {
@@ -631,10 +709,9 @@ std::optional<platform::Bounds> characterPlanInk(const CharacterPlan& plan) {
     double dx = 0.0, dy = 0.0;
     switch (plan.kind) {
         case CharacterPlan::Kind::Font: {
-            const platform::OutlinePath path =
-                pathForString(planText(plan), platform::fonts().findForDrawing(plan.font), plan.sizePt);
-            if (path.empty()) return std::nullopt;
-            b = path.tightBounds();
+            const std::optional<platform::Bounds> ink = fontInkAtOrigin(plan);
+            if (!ink) return std::nullopt;
+            b = *ink;
             dx = plan.x;
             dy = plan.y;
             break;
@@ -648,11 +725,9 @@ std::optional<platform::Bounds> characterPlanInk(const CharacterPlan& plan) {
             break;
         }
         case CharacterPlan::Kind::StandIn: {
-            const platform::OutlinePath path =
-                standIn(platform::fonts(), standInOf(plan.set),
-                        plan.character != 0 ? plan.character : plan.byte, plan.emPt, 0.0);
-            if (path.empty()) return std::nullopt;
-            b = path.tightBounds();
+            const std::optional<platform::Bounds> ink = standInInkAtOrigin(plan);
+            if (!ink) return std::nullopt;
+            b = *ink;
             dx = static_cast<double>(plan.ox) / 100000.0;
             dy = static_cast<double>(plan.oy) / 100000.0;
             break;
@@ -797,11 +872,70 @@ std::size_t builtinTextCharacterLength(std::string_view text, std::size_t pos, c
     return n;
 }
 
+// The key of a text laid out in an installed font: everything its outline
+// and advance are made from.
+std::string installedTextKey(char kind, const platform::FontService& service, const platform::FontMatch& font,
+                             std::string_view text, double sizePt, double trackingPt) {
+    std::string key(1, kind);
+    appendKeyPart(key, &service);
+    appendKeyText(key, font.file);
+    appendKeyPart(key, font.faceIndex);
+    appendKeyText(key, text);
+    appendKeyPart(key, sizePt);
+    appendKeyPart(key, trackingPt);
+    return key;
+}
+
+// The outlines and advances of texts in installed fonts, kept once laid out:
+// a build measures its header and text lines, then draws them, and the
+// searches for a refusal's limits do both build after build.  Dropped when
+// they hold many outline elements.
+class KnownLines {
+   public:
+    const platform::OutlinePath* path(const std::string& key) const {
+        const auto it = paths_.find(key);
+        return it == paths_.end() ? nullptr : &it->second;
+    }
+    void keep(std::string key, const platform::OutlinePath& path) {
+        if (elements_ + path.elements.size() > kMostElements || paths_.size() >= kMostTexts) {
+            paths_.clear();
+            elements_ = 0;
+        }
+        elements_ += path.elements.size();
+        paths_.emplace(std::move(key), path);
+    }
+    const std::optional<double>* width(const std::string& key) const {
+        const auto it = widths_.find(key);
+        return it == widths_.end() ? nullptr : &it->second;
+    }
+    void keep(std::string key, const std::optional<double>& width) {
+        if (widths_.size() >= kMostTexts) widths_.clear();
+        widths_.emplace(std::move(key), width);
+    }
+
+   private:
+    static constexpr std::size_t kMostElements = 1 << 18;
+    static constexpr std::size_t kMostTexts = 1 << 12;
+    std::unordered_map<std::string, platform::OutlinePath> paths_;
+    std::size_t elements_ = 0;
+    std::unordered_map<std::string, std::optional<double>> widths_;
+};
+KnownLines& knownLines() {
+    static KnownLines known;
+    return known;
+}
+
 }  // namespace
 
 std::optional<double> fontAdvanceWidth(platform::FontService& service, const platform::FontMatch& font,
                                        std::string_view text, double sizePt) {
-    if (font.source != platform::FontSource::BuiltIn) return service.advanceWidth(font, text, sizePt);
+    if (font.source != platform::FontSource::BuiltIn) {
+        std::string key = installedTextKey('W', service, font, text, sizePt, 0.0);
+        if (const auto* known = knownLines().width(key)) return *known;
+        const std::optional<double> width = service.advanceWidth(font, text, sizePt);
+        knownLines().keep(std::move(key), width);
+        return width;
+    }
     double w = 0;
     for (std::size_t i = 0; i < text.size();) {
         char32_t character = 0;
@@ -818,8 +952,13 @@ std::optional<double> fontAdvanceWidth(platform::FontService& service, const pla
 
 platform::OutlinePath fontLineOutline(platform::FontService& service, const platform::FontMatch& font,
                                       std::string_view text, double sizePt, double trackingPt) {
-    if (font.source != platform::FontSource::BuiltIn)
-        return service.lineOutline(font, text, sizePt, trackingPt);
+    if (font.source != platform::FontSource::BuiltIn) {
+        std::string key = installedTextKey('P', service, font, text, sizePt, trackingPt);
+        if (const auto* known = knownLines().path(key)) return *known;
+        platform::OutlinePath path = service.lineOutline(font, text, sizePt, trackingPt);
+        knownLines().keep(std::move(key), path);
+        return path;
+    }
     platform::OutlinePath path;
     double x = 0;
     const double toPoints = kPointsPerMicrometre * sizePt / 10.0;

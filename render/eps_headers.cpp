@@ -153,8 +153,8 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
         W += 2.0 * room;
         H += 2.0 * room;
         // The text lines, in rows no wider than the symbol and its extra
-        // margins, as they are drawn (in the squared set where a header chose
-        // it; a row the extra margin right of the page's centre): wider than
+        // margins, as they are drawn (in their own font and size, a header
+        // or none; a row the extra margin right of the page's centre): wider than
         // the symbol, they widen the page, and the symbol moves to its middle.
         // Each row past the first adds its pitch to the height.  A header
         // line stands centred over the symbol where it is: the page grows by
@@ -167,7 +167,7 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
         offset += room;
         // The text lines stand clear of the symbol and its quiet zone, every
         // row of them, at whatever size they are set.
-        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount, matrixLineSquared());
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
         if (ds.human == 1) H += reach.below;
         if (ds.attTop == 1) H += reach.above;
         if (ds.extrablocks > 0) {

@@ -83,18 +83,10 @@ double matrixHeightForWidth(const GlyphSymbol& symbol, double width) {
     return width + static_cast<double>(grid.rows - grid.columns) * matrixModulePoints();
 }
 
-bool matrixLineSquared() {
-    if (!isMatrixCode(ds.code)) return false;
-    const auto name = [](const unsigned char* p) { return pstrView({p, kTextSize}); };
-    if (ds.HaTex == 1) return name(ds.fontAbove) != name(ds.defFont);
-    if (ds.HaTex == 2) return name(ds.fontBelow) != name(ds.defFont);
-    return false;
-}
-
 double matrixTextPageWidth(const GlyphSymbol& symbol) {
     double width = 0.0;
     if (ds.human == 1 || ds.attTop == 1) {
-        const MatrixLineRows lines = matrixLineRows(symbol, matrixLineSquared());
+        const MatrixLineRows lines = matrixLineRows(symbol);
         if (!lines.rows.empty())
             width = lines.widest + 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0) +
                     2.0 * ds.extraMargin;
@@ -175,7 +167,7 @@ SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
         const auto textWidth = static_cast<std::int64_t>(std::ceil(matrixTextPageWidth(symbol)));
         if (textWidth > box.width()) box.right = box.left + textWidth;
         // Each text line takes the height its rows reach, clear of the symbol.
-        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount, matrixLineSquared());
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
         if (ds.human == 1) box.bottom += static_cast<std::int64_t>(reach.below);
         if (ds.attTop == 1) box.bottom += static_cast<std::int64_t>(reach.above);
         if (ds.extrablocks > 0) {

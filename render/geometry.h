@@ -72,11 +72,6 @@ double itemWidth(const GlyphSymbol& symbol);
 // symbol wider than tall).  `width` itself when the grid's rows are unknown.
 double matrixHeightForWidth(const GlyphSymbol& symbol, double width);
 
-// Whether the text lines of a matrix symbol are set in the squared set: a
-// header line drawn in a font other than the default chooses it (the built-in
-// header, HaTex 1, in fontAbove; the asked one, HaTex 2, in fontBelow), and the
-// lines drawn after it follow.
-bool matrixLineSquared();
 // The width a matrix symbol's page takes for its text lines as they are
 // drawn, points (0 for none): their widest row, centred on the page and drawn
 // the extra margin right of its centre, clear of a box or bearer line (by a

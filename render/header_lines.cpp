@@ -553,7 +553,11 @@ void drawHeaderLines(CodebarsFrame& fr) {
         }
     }
     fr.top -= drop;
+    // The squared set a header in another font chooses is the header's own:
+    // the text lines drawn after it keep the font and size set for them.
+    const bool squared = fr.squaredSet;
     drawHeaderLine(fr, c, v);
+    fr.squaredSet = squared;
     fr.top += lowered + drop;
     if (matrix && matrixHeaderShown()) fr.top = itemTop;
 }

@@ -15,8 +15,9 @@
 
 namespace ludmark {
 
-// The header chosen by the code type (none for most); lowers fr.top and may
-// switch later built-in characters to the squared set (fr.squaredSet).
+// The header chosen by the code type (none for most); lowers fr.top.  The
+// squared set a header may be drawn in is its own: the text lines drawn after
+// it keep their font and size (fr.squaredSet is left as it was).
 void drawHeaderLines(CodebarsFrame& fr);
 
 // How far the header lines above the bars lower their tops, points (0 for a

@@ -126,6 +126,56 @@ TEST_F(FontText, WidthsAndTracking) {
     EXPECT_EQ(getStringWidthEps("HHHH", "Helvetica", 100), 288);
 }
 
+// The inks and outlines kept once laid out answer as a fresh layout does,
+// for every font, size, text and tracking asked in turn.
+TEST_F(FontText, KeptLayoutsAnswerAsFreshOnes) {
+    platform::FontService& fonts = platform::fonts();
+    const auto plan = [](const char* font, unsigned char byte, double sizePt) {
+        CharacterPlan p;
+        p.kind = CharacterPlan::Kind::Font;
+        p.font = font;
+        p.byte = byte;
+        p.sizePt = sizePt;
+        return p;
+    };
+    struct Case {
+        const char* font;
+        unsigned char byte;
+        double sizePt;
+        std::int32_t stripExtra;
+        double tracking;
+    };
+    const Case cases[] = {{"Helvetica", 'H', 10, 0, 0}, {"Courier", 'H', 10, 0, 0},
+                          {"Helvetica", 'H', 20, 0, 0}, {"Helvetica", 'I', 10, 0, 0},
+                          {"Helvetica", 'H', 10, 2, 3}, {"Courier", 'H', 10, 0, 0},
+                          {"Helvetica", 'H', 10, 0, 0}};
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.font) + " " + static_cast<char>(c.byte) + " " +
+                         std::to_string(c.sizePt));
+            ds.strip_extra = c.stripExtra;
+            ds.gTrackAdjust = c.tracking;
+            const platform::FontMatch match = fonts.findForDrawing(c.font);
+            const std::string text(1, static_cast<char>(c.byte));
+            const platform::Bounds fresh = fonts.lineOutline(match, text, c.sizePt, 0.0).tightBounds();
+            const std::optional<platform::Bounds> kept = characterPlanInk(plan(c.font, c.byte, c.sizePt));
+            ASSERT_TRUE(kept);
+            EXPECT_DOUBLE_EQ(kept->minX, fresh.minX);
+            EXPECT_DOUBLE_EQ(kept->maxX, fresh.maxX);
+            EXPECT_DOUBLE_EQ(kept->maxY, fresh.maxY);
+            const std::string line = "HIH";
+            const double tracking = c.stripExtra == 2 ? c.tracking : 0.0;
+            EXPECT_EQ(fontLineOutline(fonts, match, line, c.sizePt, tracking).elements.size(),
+                      fonts.lineOutline(match, line, c.sizePt, tracking).elements.size());
+            EXPECT_DOUBLE_EQ(fontLineOutline(fonts, match, line, c.sizePt, tracking).tightBounds().maxX,
+                             fonts.lineOutline(match, line, c.sizePt, tracking).tightBounds().maxX);
+            EXPECT_EQ(fontAdvanceWidth(fonts, match, line, c.sizePt),
+                      fonts.advanceWidth(match, line, c.sizePt));
+        }
+    ds.strip_extra = 0;
+    ds.gTrackAdjust = 0;
+}
+
 TEST_F(FontText, QuadraticOutlinesBecomeCubics) {
     ds.ill = 95;
     // OCR-A comes as a TrueType font: quadratic outlines.

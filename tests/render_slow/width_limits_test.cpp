@@ -62,12 +62,14 @@ struct Design {
 };
 
 // The design with the limit a refusal names taken: a height, else a size
-// to lower to, else a text size, each with what is named with it (a text
-// size with the size it needs); none when it names none.
+// to lower to, else a text size to lower to or to raise to, each with what
+// is named with it (a text size with the size it needs); none when it names
+// none.
 std::optional<Design> limitTaken(const std::string& message, Design d) {
     const std::vector<NamedWay> ways = waysNamed(message);
-    for (const auto& [what, atLeast] : {std::pair{Limited::kHeight, true}, std::pair{Limited::kSize, false},
-                                        std::pair{Limited::kTextSize, false}}) {
+    for (const auto& [what, atLeast] :
+         {std::pair{Limited::kHeight, true}, std::pair{Limited::kSize, false},
+          std::pair{Limited::kTextSize, false}, std::pair{Limited::kTextSize, true}}) {
         for (const NamedWay& way : ways) {
             const bool named = std::any_of(way.limits.begin(), way.limits.end(), [&](const NamedLimit& l) {
                 return l.what == what && l.atLeast == atLeast;
