@@ -21,6 +21,7 @@
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 #include "tests/support/page_box.h"
+#include "tests/support/raster_scan.h"
 #include "tests/support/text_marks.h"
 
 namespace ludmark::test {
@@ -33,15 +34,16 @@ class DataBarLine : public ExportFolderTest {
     DataBarLine() : ExportFolderTest("ludmark-databar-line-") {}
 
     // What zxing-cpp reads as DataBar Expanded from the export rendered at
-    // 300 dpi with a quiet margin round it; "" when it reads nothing.
-    std::string readBack(const fs::path& file) {
-        const std::optional<GreyPage> page = renderGrey(file, dir_, 300);
-        if (!page) return "";
-        GrayImage img;
-        img.width = page->width;
-        img.height = page->height;
-        img.pixels.assign(page->pixels.begin(), page->pixels.end());
-        return decode(withMargin(img, 60), ZXing::BarcodeFormat::DataBarExpanded).text;
+    // about 600 dpi at 100 % (fewer pixels a module at larger sizes) with a
+    // quiet margin round it; "" when it reads nothing.
+    static std::string readBack(const std::string& doc, double size) {
+        std::string errors;
+        const int dpi = static_cast<int>(std::clamp(60000.0 / size, 200.0, 1200.0));
+        const GrayImage img =
+            doc.starts_with("%PDF") ? rasterizePdf(doc, dpi, errors) : rasterizeEps(doc, dpi, errors);
+        if (img.width == 0) return "";
+        const Decoded d = decode(withMargin(img, 60), ZXing::BarcodeFormat::DataBarExpanded);
+        return std::string(d.bytes.begin(), d.bytes.end());
     }
 };
 
@@ -82,7 +84,7 @@ TEST_F(DataBarLine, EveryRowStandsClearInsideThePageAndTheSymbolReads) {
         const char* reads;  // the linear part as zxing-cpp gives it
     };
     const Data datas[] = {
-        {"(01)09501101020917", "(01)09501101020917"},
+        {"(21)A1B2C3", "(21)A1B2C3"},
         {"(01)09501101020917(10)AB12(21)XYZ", "(01)09501101020917(10)AB12(21)XYZ"},
         {"(01)98898765432106(3202)012345(15)991231", "(01)98898765432106(3202)012345(15)991231"},
         {"(01)09501101020917(17)201231(10)ABCDEFGHIJKLMNOPQRST",
@@ -92,15 +94,16 @@ TEST_F(DataBarLine, EveryRowStandsClearInsideThePageAndTheSymbolReads) {
     struct Layout {
         const char* options;
         const char* size;
+        const char* height;  // mm: the rows of a long line take the room of the size's text
     };
     const Layout layouts[] = {
-        {"def", "100"},
-        {"box", "31.8"},
-        {"parallels,LineAboveHumans", "100"},
-        {"box,HGauges,CutMarks", "250"},
-        {"EndBars,Line=4", "63.7"},
-        {"thinBox,FSize=14", "100"},
-        {"box,LineAboveHumans,Font=Courier", "150"},
+        {"LightInd", "100", "30"},
+        {"box", "31.8", "25"},
+        {"parallels,LineAboveHumans", "100", "30"},
+        {"box,HGauges,CutMarks", "250", "75"},
+        {"EndBars,Line=4", "63.7", "25"},
+        {"thinBox,FSize=9", "100", "30"},
+        {"box,LineAboveHumans,Font=Courier", "150", "45"},
     };
     for (const Data& d : datas) {
         for (const Layout& l : layouts) {
@@ -108,7 +111,7 @@ TEST_F(DataBarLine, EveryRowStandsClearInsideThePageAndTheSymbolReads) {
                 SCOPED_TRACE(std::string(d.data) + " " + l.options + " " + l.size + "% " + save);
                 const std::optional<fs::path> file =
                     make({"--type", "DataBar Expanded", "--data", d.data, "--options", l.options, "--size",
-                          l.size, "--height", "30", "--save", save});
+                          l.size, "--height", l.height, "--save", save});
                 ASSERT_TRUE(file) << last_.err;
                 const std::string doc = slurpFile(*file);
                 const std::optional<Box> page = declaredBox(doc, doc.starts_with("%PDF"));
@@ -117,10 +120,8 @@ TEST_F(DataBarLine, EveryRowStandsClearInsideThePageAndTheSymbolReads) {
                 const std::optional<long> near = textPixelsNearMarks(*file, dir_, 0.45);
                 ASSERT_TRUE(near);
                 EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 points of a mark";
-                if (std::string(l.size) != "31.8") {
-                    const std::string read = readBack(*file);
-                    EXPECT_EQ(read.substr(0, std::string(d.reads).size()), d.reads);
-                }
+                const std::string read = readBack(doc, std::stod(l.size));
+                EXPECT_EQ(read.substr(0, std::string(d.reads).size()), d.reads);
             }
         }
     }
