@@ -23,16 +23,27 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/linear/gs1_filter.h"
 
 namespace ludmark {
 
 namespace {
 
-// The text of a DataBar symbol's line: its text row, at most 18 characters.
+// DataBar Expanded and Expanded Stacked show their whole element string;
+// the forms of 13 digits show their (01) and 14 digits.
+bool wholeElementLine() {
+    return ds.code == CodeType::kDataBar && (ds.variation1 == DataBarVariation::kExpanded ||
+                                             ds.variation1 == DataBarVariation::kExpandedStacked);
+}
+
+// The text of a DataBar symbol's line: its text row, whole in the Expanded
+// forms, else at most 18 characters.
 std::string dataBarLineText(const GlyphSymbol& symbol) {
     const std::int64_t end = glyphEnd(symbol);
+    const std::size_t most = wholeElementLine() ? std::string::npos : 18;
     std::string text;
-    for (std::int64_t i = std::max<std::int64_t>(textRowStart(symbol), 0); i < end && text.size() < 18; ++i) {
+    for (std::int64_t i = std::max<std::int64_t>(textRowStart(symbol), 0); i < end && text.size() < most;
+         ++i) {
         const char ch = static_cast<char>(symbol.chNum[i]);
         if (ch == static_cast<char>(kRowEnd) || ch == 0) break;
         text += ch;
@@ -47,7 +58,162 @@ double dataBarBarsWidth(const GlyphSymbol& symbol) {
            codeWidthFactor(ds.code);
 }
 
+// The element string parted where a row of the line may end: before each
+// element, and after the '|' that closes the linear part.  Bracketed
+// elements run to the next '('; elements typed without brackets are read by
+// the GS1 AI table (a variable-length one to the end of its part).
+std::vector<std::string> elementPieces(std::string_view text) {
+    std::vector<std::string> pieces;
+    std::size_t partStart = 0;
+    while (partStart <= text.size()) {
+        const std::size_t bar = text.find('|', partStart);
+        const std::size_t partEnd = bar == std::string_view::npos ? text.size() : bar;
+        const std::string_view part = text.substr(partStart, partEnd - partStart);
+        for (std::size_t i = 0; i < part.size();) {
+            const std::size_t bracket = part.find('(', i + 1);
+            std::size_t next = bracket == std::string_view::npos ? part.size() : bracket;
+            if (part[i] != '(') {
+                const Gs1AiLength ai = gs1AiLength(part.substr(i));
+                if (ai.aiDigits > 0 && ai.fixed)
+                    next = std::min(next, i + static_cast<std::size_t>(ai.aiDigits + ai.length));
+            }
+            pieces.emplace_back(part.substr(i, next - i));
+            i = next;
+        }
+        if (bar == std::string_view::npos) break;
+        // The '|' stays with the linear part, closing its last row.
+        if (pieces.empty()) pieces.emplace_back();
+        pieces.back() += '|';
+        partStart = bar + 1;
+    }
+    return pieces;
+}
+
+// Width of text in the line's font, points per point of size.
+double widthPerPoint(const std::string& text, const std::string& font) {
+    return getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
+}
+
+// The rows of the line at `points`, each as wide as `width` holds: as many
+// whole pieces to a row as fit, a piece wider than that on a row of its own.
+std::vector<std::string> breakIntoRows(const std::vector<std::string>& pieces, const std::string& font,
+                                       double points, double width) {
+    std::vector<std::string> rows;
+    std::string row;
+    for (const std::string& piece : pieces) {
+        const std::string longer = row + piece;
+        if (!row.empty() && widthPerPoint(longer, font) * points > width) {
+            rows.push_back(row);
+            row = piece;
+        } else {
+            row = longer;
+        }
+    }
+    if (!row.empty() || rows.empty()) rows.push_back(row);
+    return rows;
+}
+
+// The line as it is laid out: its rows from the top, the size they are set
+// at, points, and the distance from one row's baseline to the next's.
+struct DataBarLineLayout {
+    std::vector<std::string> rows;
+    double points = 0.0;
+    double pitch = 0.0;
+    bool tooWide = false;  // a row is wider than `width` at `points`
+};
+
+// The rows' ink one under the other, their baselines `pitch` apart, relative
+// to the baseline of the last (lowest) row: its bounds.
+std::optional<platform::Bounds> rowsInk(const std::vector<std::string>& rows, const std::string& font,
+                                        double points, double pitch, double x, double y) {
+    std::optional<platform::Bounds> all;
+    const double count = static_cast<double>(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double base = y + (count - 1.0 - static_cast<double>(r)) * pitch;
+        const auto len = static_cast<std::int32_t>(rows[r].size());
+        const std::optional<platform::Bounds> ink =
+            fontStringInk(planFontOutlineString(font.c_str(), rows[r].c_str(), len, 10.0 * points, x, base));
+        if (!ink) continue;
+        if (!all) {
+            all = ink;
+        } else {
+            all->minX = std::min(all->minX, ink->minX);
+            all->minY = std::min(all->minY, ink->minY);
+            all->maxX = std::max(all->maxX, ink->maxX);
+            all->maxY = std::max(all->maxY, ink->maxY);
+        }
+    }
+    return all;
+}
+
+// From one row's baseline to the next at `points`: 1.2 times the size, or
+// more where the font's glyphs reach further up and down, so the rows' ink
+// stands a glyph clearance apart.
+double rowPitch(const std::vector<std::string>& rows, const std::string& font, double points) {
+    double pitch = 1.2 * points;
+    if (rows.size() < 2) return pitch;
+    double top = -kUnbounded, bottom = kUnbounded;
+    for (const std::string& row : rows) {
+        const auto len = static_cast<std::int32_t>(row.size());
+        if (const auto ink = fontStringInk(
+                planFontOutlineString(font.c_str(), row.c_str(), len, 10.0 * points, 0.0, 0.0))) {
+            top = std::max(top, ink->maxY);
+            bottom = std::min(bottom, ink->minY);
+        }
+    }
+    if (top > bottom) pitch = std::max(pitch, top - bottom + kGlyphClearance);
+    return std::ceil(pitch * 100.0) / 100.0;
+}
+
+// Lays the line out for `width` points of room at `size`: one row in the
+// forms of 13 digits; the Expanded forms' element string broken between its
+// elements where it is wider.  A size set by hand is kept (tooWide where a
+// row is still wider); the automatic size is set smaller where one element
+// alone is wider than the room.
+DataBarLineLayout layOutDataBarLine(const std::string& text, const std::string& font, double size,
+                                    double width, bool keepSize) {
+    DataBarLineLayout l;
+    l.points = size;
+    const double perPoint = widthPerPoint(text, font);
+    if (!wholeElementLine() || perPoint * size <= width || perPoint <= 0.0) {
+        l.rows = {text};
+        l.tooWide = perPoint * size > width && perPoint > 0.0;
+        if (l.tooWide && !keepSize) l.points = width / perPoint;
+        l.pitch = rowPitch(l.rows, font, l.points);
+        return l;
+    }
+    const std::vector<std::string> pieces = elementPieces(text);
+    l.rows = breakIntoRows(pieces, font, size, width);
+    double widest = 0.0;
+    for (const std::string& row : l.rows) widest = std::max(widest, widthPerPoint(row, font));
+    l.tooWide = widest * size > width;
+    if (l.tooWide && !keepSize) {
+        l.points = width / widest;
+        l.rows = breakIntoRows(pieces, font, l.points, width);
+    }
+    l.pitch = rowPitch(l.rows, font, l.points);
+    return l;
+}
+
+// The line's layout under the bars of the symbol at the frame's text size ts.
+DataBarLineLayout dataBarLineLayout(const GlyphSymbol& symbol, double ts) {
+    const std::string text = dataBarLineText(symbol);
+    const std::string font = fontName(ds.fontBelow);
+    const double size = ds.customTeSize != 0 ? ds.customTeSize : ts;
+    return layOutDataBarLine(text, font, size, dataBarBarsWidth(symbol), textSizeSetByHand());
+}
+
+// The room the rows under the first take, points.
+double lowerRowsRoom(const DataBarLineLayout& l) {
+    return l.rows.size() > 1 ? static_cast<double>(l.rows.size() - 1) * l.pitch : 0.0;
+}
+
 }  // namespace
+
+std::size_t dataBarLineRowCount(const GlyphSymbol& symbol, double ts) {
+    if (!wholeElementLine() || ds.human != 1 || dataBarLineText(symbol).empty()) return 1;
+    return dataBarLineLayout(symbol, ts).rows.size();
+}
 
 double dataBarLineRoom(const GlyphSymbol& symbol, double ts) {
     double room = ts;
@@ -56,17 +222,16 @@ double dataBarLineRoom(const GlyphSymbol& symbol, double ts) {
     // (a point) left it none, and the line stood on the frame's line and in
     // the rows.
     if (frameLinesAcross() && aboveHumansMode() != 1) room = std::max(ts, 1.0 + 2.0 * kTextClearance);
+    const std::string text = dataBarLineText(symbol);
+    if (text.empty()) return room;
+    const DataBarLineLayout l = dataBarLineLayout(symbol, ts);
     // A text size set by hand is drawn as set: the rows stand higher to leave
     // its line (whose ink a text font keeps within its size) a text clearance
     // on either side, where it stands within the bars (one wider is refused
     // for its width).
-    if (textSizeSetByHand()) {
-        const std::string text = dataBarLineText(symbol);
-        const std::string font = fontName(ds.fontBelow);
-        const double wide = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0 * ds.customTeSize;
-        if (!text.empty() && wide <= dataBarBarsWidth(symbol))
-            room = std::max(room, ds.customTeSize + 2.0 * kTextClearance);
-    }
+    if (textSizeSetByHand() && !l.tooWide) room = std::max(room, ds.customTeSize + 2.0 * kTextClearance);
+    // The rows of a line broken in several stand over the lowest.
+    if (!l.tooWide || !textSizeSetByHand()) room += lowerRowsRoom(l);
     return room;
 }
 
@@ -91,29 +256,52 @@ void drawDataBarLine(CodebarsFrame& fr) {
         right = std::min(right, rs.gCodeWidthBox - mark - inset);
     }
     const double room = std::max(right - left, 0.0);
-    const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
-    const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
     // A size set by hand is drawn as set, never smaller: the build refuses
-    // one whose line is wider than the bars or finds no place under them.
+    // one whose line (a row of it) is wider than the bars or finds no place
+    // under them.
     const bool handSet = textSizeSetByHand();
     if (handSet) noteHandSetLine();
-    const bool tooWide = perPoint * size > room && perPoint > 0.0;
+    // The rows as the room the bars leave them was laid out by; a row wider
+    // than the room between the light-margin marks is set smaller still.
+    const DataBarLineLayout laid = dataBarLineLayout(fr.symbol, fr.ts);
+    const std::vector<std::string>& rows = laid.rows;
+    double widestPerPoint = 0.0;
+    for (const std::string& row : rows) widestPerPoint = std::max(widestPerPoint, widthPerPoint(row, font));
+    const double size = laid.points;
+    const bool tooWide = widestPerPoint * size > room && widestPerPoint > 0.0;
     // The type's own size is set smaller where it must; a build's check that
     // tries the sizes under one set by hand meets it among them and is told
     // that it is not drawn as set, so that no refusal names it.
     const bool ownSize = !handSet && ds.customTeSize != 0;
-    if ((handSet || ownSize) && tooWide) noteHandSizeFault(HandSizeFault::kTooWide);
-    double points = tooWide && !handSet ? room / perPoint : size;
+    if ((handSet || ownSize) && (tooWide || laid.tooWide)) noteHandSizeFault(HandSizeFault::kTooWide);
+    double points = tooWide && !handSet ? room / widestPerPoint : size;
     // drawFontOutlineString sets its text 5 points left of x.  Under a line
     // above the text the frame's lower bar stands over the line: the text
     // keeps to the foot of the item, as the other types' lines do, not
     // lifted by the line into that bar.
     const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
-    const auto len = static_cast<std::int32_t>(text.size());
+    auto rowX = [&](const std::string& row, double pts) {
+        return left + (room - widthPerPoint(row, font) * pts) / 2.0;
+    };
+    auto pitchAt = [&](double pts) { return size > 0.0 ? laid.pitch * pts / size : laid.pitch; };
     auto inkAt = [&](double pts) {
-        const double x = left + (room - perPoint * pts) / 2.0;
-        return fontStringInk(
-            planFontOutlineString(font.c_str(), text.c_str(), len, 10.0 * pts, x + 5.0, under));
+        std::optional<platform::Bounds> all;
+        const double pitch = pitchAt(pts);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const double base = under + static_cast<double>(rows.size() - 1 - r) * pitch;
+            const std::optional<platform::Bounds> ink =
+                rowsInk({rows[r]}, font, pts, 0.0, rowX(rows[r], pts) + 5.0, base);
+            if (!ink) continue;
+            if (!all) {
+                all = ink;
+            } else {
+                all->minX = std::min(all->minX, ink->minX);
+                all->minY = std::min(all->minY, ink->minY);
+                all->maxX = std::max(all->maxX, ink->maxX);
+                all->maxY = std::max(all->maxY, ink->maxY);
+            }
+        }
+        return all;
     };
     // The line stands by its ink in the font drawn between the frame's line
     // (or the page's foot) and the rows, which stand on the room of the text
@@ -151,8 +339,12 @@ void drawDataBarLine(CodebarsFrame& fr) {
         else if (ink)
             noteUnplacedLine();
     }
-    const double x = left + (room - perPoint * points) / 2.0;
-    placeString(font.c_str(), text.c_str(), len, 10.0 * points, x + 5.0, y);
+    const double pitch = pitchAt(points);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto len = static_cast<std::int32_t>(rows[r].size());
+        const double base = y + static_cast<double>(rows.size() - 1 - r) * pitch;
+        placeString(font.c_str(), rows[r].c_str(), len, 10.0 * points, rowX(rows[r], points) + 5.0, base);
+    }
 }
 
 namespace {

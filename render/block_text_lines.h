@@ -13,12 +13,17 @@
 
 namespace ludmark {
 
-// The line under a GS1 DataBar symbol from its text row (at most 18
-// characters).
+// The line under a GS1 DataBar symbol from its text row: the forms of 13
+// digits show at most 18 characters, DataBar Expanded and Expanded Stacked
+// their whole element string, in several rows where it is wider than the
+// bars, broken between elements (never inside one; a composite part's '|'
+// closes the row before it), the first row nearest the bars.
 void drawDataBarLine(CodebarsFrame& fr);
 // The height, points, the rows of a DataBar symbol leave that line over the
-// line offset, ts being the frame's text size.
+// line offset, ts being the frame's text size: every row of it.
 double dataBarLineRoom(const GlyphSymbol& symbol, double ts);
+// How many rows that line takes (1 for the forms of 13 digits, and for no line).
+std::size_t dataBarLineRowCount(const GlyphSymbol& symbol, double ts);
 
 // The chMainCode line of a matrix symbol, below (above false) or above it,
 // in the rows of matrixLineRows.

@@ -582,8 +582,10 @@ std::int32_t aboveHumansMode() {
 }
 
 std::int32_t textRoomUnderBars(const GlyphSymbol& symbol, std::int32_t ts) {
-    // A DataBar line set by hand stands in the room its rows leave it.
-    if (codeType(ds.code).shape == SymbolShape::kDataBar && textSizeSetByHand())
+    // A DataBar line set by hand, or broken into several rows, stands in the
+    // room its rows leave it.
+    if (codeType(ds.code).shape == SymbolShape::kDataBar &&
+        (textSizeSetByHand() || dataBarLineRowCount(symbol, static_cast<double>(ts)) > 1))
         return std::max(
             barTextHeight(ts, false),
             static_cast<std::int32_t>(std::ceil(dataBarLineRoom(symbol, static_cast<double>(ts)))));

@@ -10,6 +10,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "render/builtin_outlines.h"
+#include "render/placed_text.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -121,7 +122,7 @@ TEST_F(TextLine, DataLinesShowEveryCharacterAsItself) {
         {__LINE__, 21, 0, "12345", "LudmarkAB", "12345"},
         {__LINE__, 37, 0, "0501234567890", "LudmarkAB", "(01)05012345678900"},
         {__LINE__, 37, 4, "0501234567890", "LudmarkAB", "(01)05012345678900"},
-        {__LINE__, 37, 5, "(01)98898765432106(3202)012345", "LudmarkAB", "(01)98898765432106"},
+        {__LINE__, 37, 5, "(01)98898765432106(3202)012345", "LudmarkAB", "(01)98898765432106(3202)012345"},
         {__LINE__, 40, 0, "Hello QR", "LudmarkAB", "Hello QR"},
         {__LINE__, 38, 0, "Data 0123", "LudmarkAB", "Data 0123"},
         {__LINE__, 43, 0, "AZTEC [12]", "LudmarkAB", "AZTEC [12]"},
@@ -308,6 +309,132 @@ TEST_F(TextLine, DataBarLineStaysInsideTheBox) {
             }
         }
     }
+}
+
+// Where the bars of a document stand across, points: the rectangles written
+// between the bar markers.
+Extent barsExtent(const std::string& doc) {
+    Extent e;
+    const std::size_t from = doc.find("%%Barcode: Barcode");
+    const std::size_t to = doc.find("%%Barcode: End Data");
+    if (from == std::string::npos || to == std::string::npos) return e;
+    for (const std::string& l : crLines(doc.substr(from, to - from))) {
+        if (l.size() < 2 || l[l.size() - 2] != ' ' || (l.back() != 'm' && l.back() != 'L')) continue;
+        e.minX = std::min(e.minX, numberAt(l, 0));
+        e.maxX = std::max(e.maxX, numberAt(l, 0));
+    }
+    return e;
+}
+
+// DataBar Expanded shows its whole element string: on one line where it
+// fits under the bars, else in rows broken between its elements (a
+// composite part's '|' closing the row before it), the first nearest the
+// bars, each row within the bars and a row's height under the one over it.
+// Typed without brackets, the elements are told by the GS1 AI table.
+TEST_F(TextLine, DataBarExpandedLineShowsTheWholeElementString) {
+    struct Case {
+        int line;
+        std::int32_t variation;
+        const char* data;
+        double siz;
+        std::int32_t handSize;  // FSize set by hand, 0 for the automatic size
+        const char* font;
+        std::vector<std::string> rows;  // empty: one row, the data as typed
+    };
+    const Case cases[] = {
+        {__LINE__, 5, "(01)09501101020917", 100, 0, "Helvetica", {}},
+        {__LINE__, 5, "(01)09501101020917(10)AB12(21)XYZ", 100, 0, "Helvetica", {}},
+        {__LINE__, 5, "(15)461005(20)59(01)18622235587669", 31.8, 0, "Helvetica", {}},
+        {__LINE__,
+         5,
+         "(01)09501101020917(10)AB12(21)XYZ",
+         100,
+         18,
+         "Helvetica",
+         {"(01)09501101020917(10)AB12", "(21)XYZ"}},
+        {__LINE__,
+         5,
+         "(01)98898765432106(3202)012345(15)991231",
+         100,
+         0,
+         "Helvetica",
+         {"(01)98898765432106(3202)012345", "(15)991231"}},
+        {__LINE__,
+         5,
+         "(01)98898765432106(3202)012345(15)991231",
+         250,
+         0,
+         "Courier",
+         {"(01)98898765432106(3202)012345", "(15)991231"}},
+        {__LINE__,
+         5,
+         "(01)09501101020917(10)AB12|(21)XYZ1234",
+         100,
+         16,
+         "Helvetica",
+         {"(01)09501101020917", "(10)AB12|(21)XYZ1234"}},
+        {__LINE__,
+         6,
+         "(01)98898765432106(3202)012345(15)991231(10)ABCDEF",
+         100,
+         8,
+         "Helvetica",
+         {"(01)98898765432106", "(3202)012345(15)991231", "(10)ABCDEF"}},
+        {__LINE__,
+         5,
+         "0198898765432106320201234515991231",
+         100,
+         0,
+         "Helvetica",
+         {"01988987654321063202012345", "15991231"}},
+    };
+    std::vector<PlacedString> strings;
+    setStringLog(&strings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        design(37, c.variation, c.data, "", c.font);
+        ds.Siz = c.siz;
+        ds.customTeSize = c.handSize;
+        setItemData(0, 2);
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(pdf ? "PDF" : "EPS");
+            strings.clear();
+            document = writeAs(pdf);
+            ASSERT_FALSE(strings.empty());
+            std::string whole;
+            std::vector<std::string> rows;
+            for (const PlacedString& s : strings) {
+                whole += s.text;
+                rows.push_back(s.text);
+            }
+            EXPECT_EQ(whole, std::string(c.data)) << "the line shows every character, once";
+            EXPECT_EQ(rows, c.rows.empty() ? std::vector<std::string>{c.data} : c.rows);
+            for (std::size_t r = 1; r < strings.size(); ++r) {
+                // Parted before an element (bracketed or by the AI table),
+                // never inside one.
+                const std::string& next = strings[r].text;
+                const bool bracketed = c.data[0] == '(';
+                if (bracketed) {
+                    EXPECT_EQ(next.front(), '(') << next;
+                }
+                // One under the other, a row's height apart at least.
+                EXPECT_EQ(strings[r].size, strings[0].size);
+                EXPECT_GE(strings[r - 1].y - strings[r].y, strings[0].size / 10.0) << r;
+            }
+            if (c.handSize != 0) {
+                for (const PlacedString& s : strings) EXPECT_EQ(s.size, 10.0 * c.handSize);
+            }
+            const Extent bars = barsExtent(document);
+            ASSERT_LT(bars.minX, bars.maxX);
+            const std::vector<Extent> parts = extentsAfterBars(document);
+            ASSERT_FALSE(parts.empty());
+            for (const Extent& e : parts) {
+                EXPECT_GE(e.minX, bars.minX - 1e-6);
+                EXPECT_LE(e.maxX, bars.maxX + 1e-6);
+            }
+        }
+    }
+    setStringLog(nullptr);
 }
 
 }  // namespace

@@ -179,6 +179,26 @@ const Row kRows[] = {
     // The light-margin indicators move in off the box's side lines, half a
     // point: they move no side line, and refuse no text size.
     {__LINE__, {"--type", "EAN 8", "--data", "2914177", "--size", "200"}, "box,CutMarks,FSize=12", "pdf", ""},
+    // DataBar Expanded's line breaks between its elements, at a size set by
+    // hand too: it is refused only where one element alone is wider than
+    // the bars, naming the largest size at which every element fits.
+    {__LINE__,
+     {"--type", "DataBar Expanded", "--data", "(01)98898765432106(3202)012345(15)991231"},
+     "box,FSize=12",
+     "pdf",
+     ""},
+    {__LINE__,
+     {"--type", "DataBar Expanded", "--data", "(01)09501101020917(10)AB12|(21)XYZ1234", "--size", "80"},
+     "LineAboveHumans,parallels,Font=Helvetica,FSize=9",
+     "eps",
+     ""},
+    {__LINE__,
+     {"--type", "DataBar Expanded", "--data", "(01)98898765432106(3202)012345(15)991231"},
+     "FSize=18",
+     "pdf",
+     "The text does not stand clear at a text size of 18 points in LudmarkAB: its line would be wider than "
+     "the "
+     "bars with their light margins, so the text size can be at most "},
     // Next's own text size (10 points) came after the options and undid the
     // size its refusal named.
     {__LINE__,
