@@ -315,7 +315,7 @@ std::string bracketedTwin(const std::string& name, std::string& elements, bool c
             out = text;
             return {};
         }
-        Gs1BareReading reading = gs1ReadBare(text, fnc1);
+        Gs1BareReading reading = gs1ReadBare(text, fnc1, gs1Escapes() == Gs1Escapes::kCode128);
         if (reading.noAi == std::string_view::npos) {
             out = std::move(reading.bracketed);
             return {};

@@ -147,7 +147,7 @@ Gs1AiLength gs1AiLength(std::string_view text) {
     return {};
 }
 
-Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1) {
+Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1, bool codeSets) {
     // The AI at `at` and its data's length, as the build takes them: by the
     // GS1 table, else by a row of the filter's table of two digits or more
     // (an AI the GS1 table does not know, delimited as the build delimits it).
@@ -167,8 +167,18 @@ Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1) {
                 row->kind != AiKind::Variable};
     };
     const auto fnc1At = [&](std::size_t at) { return !fnc1.empty() && text.substr(at).starts_with(fnc1); };
+    // A code set's escape changes how the symbol writes what follows, not
+    // what it carries: it takes no room in an element.
+    const auto codeSetAt = [&](std::size_t at) {
+        return codeSets && at + 1 < text.size() && text[at] == '\\' &&
+               (text[at + 1] == 'a' || text[at + 1] == 'b' || text[at + 1] == 'c');
+    };
     Gs1BareReading reading;
     for (std::size_t pos = 0; pos < text.size();) {
+        if (codeSetAt(pos)) {
+            pos += 2;
+            continue;
+        }
         if (fnc1At(pos)) {
             reading.bracketed.append(fnc1);
             pos += fnc1.size();
@@ -185,13 +195,25 @@ Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1) {
         // when an AI starts there.
         std::size_t stop = pos;
         while (stop < text.size() && !fnc1At(stop)) ++stop;
-        const std::size_t dataAt = pos + ai.digits;
-        std::size_t end = std::min(dataAt + ai.length, stop);
-        if (end < stop && aiAt(end).digits == 0) end = stop;
+        std::string data;
+        std::size_t end = pos + ai.digits;
+        const auto take = [&](std::size_t until, std::size_t most) {
+            while (end < until && data.size() < most) {
+                if (codeSetAt(end)) {
+                    end += 2;
+                    continue;
+                }
+                data += text[end++];
+            }
+        };
+        take(stop, ai.length);
+        std::size_t next = end;
+        while (codeSetAt(next)) next += 2;
+        if (next < stop && aiAt(next).digits == 0) take(stop, std::string::npos);
         reading.bracketed += '(';
         reading.bracketed.append(text.substr(pos, ai.digits));
         reading.bracketed += ')';
-        reading.bracketed.append(text.substr(dataAt, end - dataAt));
+        reading.bracketed.append(data);
         pos = end;
     }
     return reading;

@@ -61,7 +61,9 @@ struct Gs1BareReading {
     std::string bracketed;
     std::size_t noAi = std::string_view::npos;
 };
-Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1);
+// `codeSets`: the code-set escapes \a, \b and \c of Code 128 data stand
+// among the elements and take no room in them (the twin leaves them out).
+Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1, bool codeSets = false);
 
 // GS1 mod-10 check digit of the first n - 1 digits of `digits` (weight 3 on
 // the rightmost, then 1, 3, ...), as a character '0'..'9'.

@@ -175,6 +175,7 @@ TEST(Gs1BareReading, ElementsAsTheBuildReadsThem) {
         const char* name;
         std::string text, fnc1, bracketed;
         std::size_t noAi = std::string::npos;
+        bool codeSets = false;
     } rows[] = {
         {"fixed then variable", "01095011010209171725010110AB12", "", "(01)09501101020917(17)250101(10)AB12"},
         {"variable at its greatest, then an AI", "10ABCDEFGHIJKLMNOPQRST17250101", "",
@@ -192,10 +193,17 @@ TEST(Gs1BareReading, ElementsAsTheBuildReadsThem) {
         {"a short fixed element before an FNC1", "1706\\110A", "\\1", "(17)06\\1(10)A"},
         {"four-digit AI", "3103000123800500012310X", "", "(3103)000123(8005)000123(10)X"},
         {"AI known to the build's table alone", "8100712345", "", "(8100)712345"},
+        // Code 128's code sets take no room in an element.
+        {"code sets among the elements", "1012\\b\\117\\c260101", "\\1", "(10)12\\1(17)260101",
+         std::string::npos, true},
+        {"a code set inside a fixed element", "17\\c2601011099", "\\1", "(17)260101(10)99", std::string::npos,
+         true},
+        {"elsewhere a backslash letter is data", "17\\c2601011099", "\\1", "(17)\\c2601(01)1099",
+         std::string::npos},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        const Gs1BareReading reading = gs1ReadBare(r.text, r.fnc1);
+        const Gs1BareReading reading = gs1ReadBare(r.text, r.fnc1, r.codeSets);
         EXPECT_EQ(reading.noAi, r.noAi);
         if (r.noAi == std::string::npos || r.noAi != 0) {
             EXPECT_EQ(reading.bracketed, r.bracketed);

@@ -582,7 +582,9 @@ TEST_F(TextLayout, DataBarLinesTakeTheSizeSet) {
                 EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
                 if (std::string(save) != "pdf") continue;
                 const std::vector<GlyphBox> line = glyphBoxes(*file);
-                ASSERT_EQ(line.size(), 1u);  // the line, one outline
+                // The line, one outline a row: DataBar Expanded's breaks into
+                // rows between its elements where it is wider than the bars.
+                ASSERT_EQ(line.size(), std::string(row.type) == "DataBar Expanded" && k == 1 ? 2u : 1u);
                 heights[k] = line[0].height();
             }
         }
