@@ -586,6 +586,8 @@ def named_refusal(name, label, err, typed=b""):
         return None
     if re.search(r"\d", rest) and re.search(r"takes|at most|exceeds|holds|fit|not \d", rest):
         return None  # the count the type takes
+    if re.search(r'starts with an AI, such as \(01\): ".+" starts none', rest):
+        return None  # GS1 data whose first element starts with no AI, quoted where it should start
     return "quotes none of %s and gives no count" % " ".join(wanted)
 
 
