@@ -170,6 +170,18 @@ bool opens(const std::string& file) {
 
 }  // namespace
 
+void widenBounds(std::optional<Bounds>& all, const std::optional<Bounds>& ink) {
+    if (!ink) return;
+    if (!all) {
+        all = ink;
+        return;
+    }
+    all->minX = std::min(all->minX, ink->minX);
+    all->minY = std::min(all->minY, ink->minY);
+    all->maxX = std::max(all->maxX, ink->maxX);
+    all->maxY = std::max(all->maxY, ink->maxY);
+}
+
 Bounds OutlinePath::tightBounds() const {
     Bounds b;
     bool any = false;

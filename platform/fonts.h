@@ -46,6 +46,9 @@ struct Bounds {
     double width() const { return maxX - minX; }
 };
 
+// `all` widened to hold `ink` too; left as it is where there is no ink.
+void widenBounds(std::optional<Bounds>& all, const std::optional<Bounds>& ink);
+
 struct OutlinePath {
     std::vector<PathElement> elements;
     bool empty() const { return elements.empty(); }

@@ -122,19 +122,6 @@ struct DataBarLineLayout {
     bool tooWide = false;  // a row is wider than `width` at `points`
 };
 
-// `all` widened to hold `ink` too (nothing where there is no ink).
-void widenBy(std::optional<platform::Bounds>& all, const std::optional<platform::Bounds>& ink) {
-    if (!ink) return;
-    if (!all) {
-        all = ink;
-        return;
-    }
-    all->minX = std::min(all->minX, ink->minX);
-    all->minY = std::min(all->minY, ink->minY);
-    all->maxX = std::max(all->maxX, ink->maxX);
-    all->maxY = std::max(all->maxY, ink->maxY);
-}
-
 // The rows' ink one under the other, their baselines `pitch` apart, relative
 // to the baseline of the last (lowest) row: its bounds.
 std::optional<platform::Bounds> rowsInk(const std::vector<std::string>& rows, const std::string& font,
@@ -146,7 +133,7 @@ std::optional<platform::Bounds> rowsInk(const std::vector<std::string>& rows, co
         const auto len = static_cast<std::int32_t>(rows[r].size());
         const std::optional<platform::Bounds> ink =
             fontStringInk(planFontOutlineString(font.c_str(), rows[r].c_str(), len, 10.0 * points, x, base));
-        widenBy(all, ink);
+        platform::widenBounds(all, ink);
     }
     return all;
 }
@@ -296,7 +283,7 @@ void drawDataBarLine(CodebarsFrame& fr) {
             const double base = under + static_cast<double>(rows.size() - 1 - r) * pitch;
             const std::optional<platform::Bounds> ink =
                 rowsInk({rows[r]}, font, pts, 0.0, rowX(rows[r], pts) + 5.0, base);
-            widenBy(all, ink);
+            platform::widenBounds(all, ink);
         }
         return all;
     };

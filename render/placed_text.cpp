@@ -43,16 +43,7 @@ std::optional<platform::Bounds>* gPlacedInk = nullptr;
 
 void addPlacedInk(const std::optional<platform::Bounds>& b) {
     if (rs.textInk && b) rs.textInk->push_back(*b);
-    if (!gPlacedInk || !b) return;
-    if (!*gPlacedInk) {
-        *gPlacedInk = b;
-        return;
-    }
-    platform::Bounds& all = **gPlacedInk;
-    all.minX = std::min(all.minX, b->minX);
-    all.minY = std::min(all.minY, b->minY);
-    all.maxX = std::max(all.maxX, b->maxX);
-    all.maxY = std::max(all.maxY, b->maxY);
+    if (gPlacedInk) platform::widenBounds(*gPlacedInk, b);
 }
 
 }  // namespace

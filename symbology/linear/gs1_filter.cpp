@@ -153,18 +153,15 @@ Gs1BareReading gs1ReadBare(std::string_view text, std::string_view fnc1, bool co
     // (an AI the GS1 table does not know, delimited as the build delimits it).
     struct Ai {
         std::size_t digits = 0, length = 0;
-        bool fixed = false;
     };
     const auto aiAt = [&](std::size_t at) -> Ai {
         const std::string_view rest = text.substr(at);
         if (const Gs1AiLength known = gs1AiLength(rest); known.aiDigits != 0)
-            return {static_cast<std::size_t>(known.aiDigits), static_cast<std::size_t>(known.length),
-                    known.fixed};
+            return {static_cast<std::size_t>(known.aiDigits), static_cast<std::size_t>(known.length)};
         const AiRow* row = matchAi(rest);
         if (row == nullptr || row->prefix.size() < 2) return {};
         // The row's length counts the AI's digits and its closing bracket.
-        return {row->prefix.size(), static_cast<std::size_t>(row->length) - 1 - row->prefix.size(),
-                row->kind != AiKind::Variable};
+        return {row->prefix.size(), static_cast<std::size_t>(row->length) - 1 - row->prefix.size()};
     };
     const auto fnc1At = [&](std::size_t at) { return !fnc1.empty() && text.substr(at).starts_with(fnc1); };
     // A code set's escape changes how the symbol writes what follows, not
